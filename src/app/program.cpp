@@ -1,0 +1,267 @@
+#include "app/program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/option_file.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/script_terminal.h"
+#include "report/io_errors.h"
+#include "report/report_file.h"
+#include "screen/screen.h"
+#include "ui/menu_bar.h"
+
+namespace app {
+
+namespace {
+
+std::string executableDirectory() {
+  if (const char* home = std::getenv("ORDINEX_HOME"); home && *home) {
+    std::string d = home;
+    if (d.back() != '/') d += '/';
+    return d;
+  }
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "./";
+  std::string p(buf, size_t(n));
+  return p.substr(0, p.rfind('/') + 1);
+}
+
+void startUpBox(core::ProgramState& st) {
+  auto& s = st.screen;
+  const auto& c = s.colours;
+  s.textAttr = screen::attr(screen::colour::White, c.reportBg);
+  screen::clearArea(s, 1, 1, 80, s.lines, screen::colour::White, c.reportBg);
+  screen::openBox(s, 18, 6, 62, 20, screen::colour::White, c.desktopBg, 2);
+  uint8_t a = screen::attr(screen::colour::White, c.desktopBg);
+  screen::writeString(s, 34, 7, a, std::string("ORDINEX ") + versionText);
+  static const char* const lines[] = {
+      "Interactive statistics at the text console",
+      "",
+      "Descriptives, frequencies, crosstabs,",
+      "means, t-tests, correlation, regression,",
+      "nonparametric tests and resampling",
+      "",
+      "Release of 13 December 2026",
+      "Written by the ORDINEX developers",
+  };
+  int row = 9;
+  for (const char* l : lines) {
+    std::string t = l;
+    screen::writeString(s, 19 + (43 - int(t.size())) / 2, row++, a, t);
+  }
+  screen::writeString(s, 27, 20, a, " Press any key to continue ");
+  screen::cursorHidden(s);
+  screen::delay(s, 1000);
+  screen::waitForKey(s);
+  screen::closeBox(s);
+}
+
+}  // namespace
+
+void startUp(core::ProgramState& st, const CommandLine& cl) {
+  st.compressedReportFile = cl.compact;
+  st.extendedLines = cl.extended;
+  st.monochromeSwitch = cl.monochrome;
+  st.screen.colours = screen::colourSet(st.screen.monochrome || cl.monochrome);
+  st.screen.monochrome = st.screen.monochrome || cl.monochrome;
+  st.openFileName.clear();
+  st.programDirectory = executableDirectory();
+  st.dataSetOpen = false;
+  screen::cursorHidden(st.screen);
+  ui::buildMenuEntries(st);
+  st.currentMenu = 1;
+  st.currentItem = 0;
+  st.reportCursorX = st.reportCursorY = 1;
+
+  int pending = loadOptionSet(st);
+  int reportCode = report::openReportFile(st, st.options.reportFileName.str());
+  report::checkIo(st, pending != 0 ? pending : reportCode);
+
+  startUpBox(st);
+  if (cl.extended) screen::setLinesMode(st.screen);
+  auto& s = st.screen;
+  s.textAttr = screen::attr(screen::colour::White, s.colours.reportBg);
+  screen::clearArea(s, 1, 1, 80, s.lines, screen::colour::White, s.colours.reportBg);
+  screen::writeString(s, 1, 1, s.colours.statusAttr, std::string(80, ' '));
+  screen::writeString(s, 1, s.lines, s.colours.statusAttr, std::string(80, ' '));
+  screen::cursorHidden(s);
+  st.hotKeyHook = [&st](int k, int m, int i) { hotKeyHook(st, k, m, i); };
+  st.dialogHotKeyHook = st.hotKeyHook;
+  s.windowTop = 1;
+  s.windowBottom = s.lines - 1;
+}
+
+void drawStatusLine(core::ProgramState& st) {
+  auto& s = st.screen;
+  const auto& c = s.colours;
+  std::string legend = "-Help    -Browse    -Variables";
+  legend.resize(77, ' ');
+  screen::writeString(s, 4, s.lines, c.statusAttr, legend);
+  std::string kb = std::to_string(st.memory.freeBytes() / 1024);
+  if (kb.size() < 4) kb.insert(0, 4 - kb.size(), ' ');
+  screen::writeString(s, 62, s.lines, screen::attr(c.highlightFg, c.panelBg), kb + "K");
+  std::string name = st.openFileName;
+  if (name.size() > 12) name = name.substr(name.size() - 12);
+  name.insert(0, 12 - name.size(), ' ');
+  screen::writeString(s, 68, s.lines, screen::attr(c.panelFg, c.panelBg), name);
+}
+
+bool checkPreconditions(core::ProgramState& st, int listsNeeded) {
+  if (!st.dataSetOpen && !st.keyboardMode) {
+    report::showErrorWindow(st, "No open file");
+    ui::restoreMenuScreen(st);
+    // The file chooser follows here once it exists (command 101).
+    return false;
+  }
+  int lists = 0;  // filled by the variable lists once they exist
+  if (lists < listsNeeded) {
+    report::showErrorWindow(st, "Missing variable definition");
+    ui::restoreMenuScreen(st);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+void entryModeSwitch(core::ProgramState& st) {
+  auto& s = st.screen;
+  const auto& c = s.colours;
+  int choice = st.keyboardMode ? 2 : 1;
+  screen::openBox(s, 14, 5, 25, 8, c.menuHotFg, c.menuBg, 1);
+  for (;;) {
+    for (int i = 1; i <= 2; ++i) {
+      std::string t = i == 1 ? " FILE     " : " KEYBOARD ";
+      screen::writeString(s, 15, 5 + i,
+                          i == choice ? screen::attr(c.menuSelectFg, c.menuFg)
+                                      : screen::attr(c.menuFg, c.menuBg),
+                          t);
+    }
+    int k = screen::readKey(s);
+    if (k == screen::key::Up || k == screen::key::Down) choice = 3 - choice;
+    else if (k == 'F' || k == 'f') choice = 1;
+    else if (k == 'K' || k == 'k') choice = 2;
+    if (k == screen::key::Enter || k == screen::key::Escape) break;
+  }
+  screen::closeBox(s);
+  st.keyboardMode = choice == 2;
+  ui::setEntryModeText(st, st.keyboardMode);
+  ui::restoreMenuScreen(st);
+}
+
+}  // namespace
+
+void dispatchCommand(core::ProgramState& st) {
+  switch (st.commandCode) {
+    case 104: saveOptionSet(st); break;
+    case 201:
+    case 202: ui::restoreMenuScreen(st); break;
+    case 204: entryModeSwitch(st); break;
+    case 301:
+    case 304: ui::restoreMenuScreen(st); break;
+    case 401: st.options.meansAsOneway = 1; break;
+    default: break;
+  }
+}
+
+void runMainLoop(core::ProgramState& st) {
+  auto& s = st.screen;
+  do {
+    drawStatusLine(st);
+    s.windowTop = 2;
+    s.windowBottom = s.lines - 1;
+    const auto& c = s.colours;
+    uint8_t keyAttr = screen::attr(c.highlightFg, c.panelBg);
+    screen::writeString(s, 1, s.lines, keyAttr, " F1");
+    screen::writeString(s, 11, s.lines, keyAttr, "F2");
+    screen::writeString(s, 22, s.lines, keyAttr, "F3");
+    int menu = st.currentMenu, item = st.currentItem;
+    ui::selectMenuItem(st, menu, item);
+    st.currentMenu = uint8_t(menu);
+    st.currentItem = uint8_t(item);
+    st.abortFlag = st.stringVariablesAllowed = st.outOfMemoryFlag = false;
+    st.lastErrorKey = 0;
+    screen::gotoCell(s, st.reportCursorX, st.reportCursorY);
+    st.commandCode = core::CommandCode(st.currentMenu * 100 + st.currentItem);
+    bool ok = true;
+    if (st.commandCode == 301 || st.commandCode == 302 || st.commandCode == 601)
+      ok = checkPreconditions(st, 1);
+    else if (st.commandCode >= 303)
+      ok = checkPreconditions(st, 2);
+    if (ok) dispatchCommand(st);
+    st.reportCursorX = s.cursorX;
+    st.reportCursorY = s.cursorY;
+    screen::cursorHidden(s);
+    drawStatusLine(st);
+  } while (!(st.currentMenu == 1 && st.currentItem == 5));
+}
+
+void quitProgram(core::ProgramState& st) {
+  report::closeReportFile(st);
+  auto& s = st.screen;
+  s.windowTop = 1;
+  s.windowBottom = s.lines;
+  closeOptionFile(st);
+  std::remove((st.programDirectory + "ORDINEX.TMP").c_str());
+  screen::restoreTextMode(s);
+  screen::clearArea(s, 1, 1, 80, s.lines, screen::colour::LightGrey, screen::colour::Black);
+  screen::cursorNormal(s);
+  if (s.terminal) s.terminal->shutdown();
+}
+
+int runProgram(const std::vector<std::string>& args) {
+  CommandLine cl = parseCommandLine(args);
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "ordinex: %s\n%s", cl.error.c_str(), usageText().c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+  std::unique_ptr<platform::Terminal> terminal;
+  bool headless = !cl.keysFile.empty();
+  if (headless) {
+    std::ifstream in(cl.keysFile, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "ordinex: cannot read key script \"%s\"\n", cl.keysFile.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::deque<platform::ScriptToken> tokens;
+    std::string error;
+    if (!platform::parseKeyScript(text.str(), tokens, error)) {
+      std::fprintf(stderr, "ordinex: %s: %s\n", cl.keysFile.c_str(), error.c_str());
+      return 2;
+    }
+    terminal = std::make_unique<platform::ScriptTerminal>(std::move(tokens), cl.screenFile);
+  } else {
+    auto real = std::make_unique<platform::NcursesTerminal>();
+    if (!real->ok()) {
+      std::fprintf(stderr, "%s\n", real->error().c_str());
+      return 1;
+    }
+    terminal = std::move(real);
+  }
+  auto st = std::make_unique<core::ProgramState>();
+  st->headless = headless;
+  screen::initScreen(st->screen, terminal.get(), false);
+  int code = 0;
+  try {
+    startUp(*st, cl);
+    runMainLoop(*st);
+  } catch (const platform::InputEnded&) {
+    code = 3;
+  }
+  quitProgram(*st);
+  return code;
+}
+
+}  // namespace app

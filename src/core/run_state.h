@@ -1,0 +1,8 @@
+// Sub-record of ProgramState owned by its module.
+#pragma once
+
+namespace core {
+
+struct RunState {};
+
+}  // namespace core

@@ -1,0 +1,49 @@
+// Headless terminal: keys come from a key script, the screen is kept in memory
+// and written to a snapshot file at every <Snap>.
+#pragma once
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace platform {
+
+struct ScriptToken {
+  enum Kind { Key, Interrupt, Snap } kind = Key;
+  RawKey key;
+};
+
+// Parses the key-script notation. On an unknown "<Name>" sets error to a
+// one-line message naming the token and its line and column, and returns false.
+bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::string& error);
+
+class ScriptTerminal : public Terminal {
+ public:
+  // snapshotPath may be empty: snapshots are then dropped.
+  ScriptTerminal(std::deque<ScriptToken> tokens, const std::string& snapshotPath, int lines = 50);
+  ~ScriptTerminal() override;
+
+  int maxLines() const override { return lines_; }
+  void present(const core::ScreenState& screen) override;
+  void waitForKey() override;
+  RawKey readKey() override;
+  bool keyPressed() override;
+  void beep(int, int) override {}
+  void delay(int) override {}
+  void shutdown() override;
+
+  // The screen as last presented, as UTF-8 text (N lines of 80 characters).
+  std::string screenText() const;
+  void writeSnapshot();
+
+ private:
+  void takeSnaps();
+  std::deque<ScriptToken> tokens_;
+  std::FILE* snapFile_ = nullptr;
+  int lines_;
+  core::ScreenState shown_;
+  bool ended_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// The console as the program needs it: present a grid of cells, read keys,
+// test for a waiting key, beep and wait. Two backends: a real terminal and a
+// headless one driven by a key script.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "core/screen_state.h"
+
+namespace platform {
+
+// A key as the keyboard gives it: a character, or ch 0 with a scan code.
+struct RawKey {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+  bool ctrl = false;  // Ctrl was held (Ctrl-Space)
+};
+
+// Scan codes of the extended keys the program uses.
+namespace scan {
+inline constexpr uint8_t ShiftTab = 15, F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73,
+                         Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82,
+                         Del = 83, ShiftF3 = 86, CtrlLeft = 115, CtrlRight = 116;
+}
+
+// Thrown by a key source that has no more keys: the program ends cleanly.
+struct InputEnded : std::runtime_error {
+  InputEnded() : std::runtime_error("input ended") {}
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Lines the terminal can show (25, 43 or 50 are used).
+  virtual int maxLines() const = 0;
+  // Show the screen; called before every key wait and on polls.
+  virtual void present(const core::ScreenState& screen) = 0;
+  // Block until a key is waiting, without reading it.
+  virtual void waitForKey() = 0;
+  virtual RawKey readKey() = 0;
+  // Non-blocking test used while work runs.
+  virtual bool keyPressed() = 0;
+  virtual void beep(int frequency, int milliseconds) = 0;
+  virtual void delay(int milliseconds) = 0;
+  // Hand the terminal back (Quit, or before writing to standard output).
+  virtual void shutdown() = 0;
+};
+
+// CP437 byte to Unicode code point, and back (0 when there is none).
+char32_t cp437ToUnicode(uint8_t c);
+uint8_t unicodeToCp437(char32_t u);
+// UTF-8 encoding of one code point appended to out.
+void appendUtf8(std::string& out, char32_t u);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The report file destination: created empty at start-up, re-created on a name change.
+#pragma once
+#include <string>
+
+#include "core/program_state.h"
+
+namespace report {
+
+// Closes the report file if open and creates it empty under the name; an empty
+// name means standard output (only in headless runs; on a real terminal nothing
+// is written, since standard output is the screen). Returns the I/O result code.
+int openReportFile(core::ProgramState& st, const std::string& name);
+void closeReportFile(core::ProgramState& st);
+
+}  // namespace report
