@@ -1,0 +1,17 @@
+#include "report/indicator.h"
+
+#include "screen/screen.h"
+
+namespace report {
+
+void showIndicator(core::ProgramState& st, const std::string& text, uint8_t attribute) {
+  std::string t = text.size() > 8 ? text.substr(text.size() - 8) : text;
+  t.insert(0, 8 - t.size(), ' ');
+  screen::writeString(st.screen, 73, 1, attribute, t);
+  if (screen::keyPressed(st.screen)) {
+    int k = screen::readKey(st.screen);
+    st.abortFlag = (k == screen::key::Escape);
+  }
+}
+
+}  // namespace report

@@ -1,0 +1,13 @@
+// The 8-column activity indicator at column 73 of row 1.
+#pragma once
+#include <string>
+
+#include "core/program_state.h"
+
+namespace report {
+
+// Writes the text right-aligned in 8 columns; then, when a key is waiting, reads
+// it: Escape sets the abort flag, any other key clears it.
+void showIndicator(core::ProgramState& st, const std::string& text, uint8_t attribute);
+
+}  // namespace report
