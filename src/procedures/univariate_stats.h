@@ -1,0 +1,69 @@
+// Estimators that summarise one variable, and the two report blocks that print
+// them (the statistics block and the percentile table).
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/program_state.h"
+
+namespace procedures {
+
+// Running moments of one variable or group; all fields 0 when cleared.
+struct MomentRecord {
+  double n = 0;
+  double key = 0;     // left alone by the accumulation: a group keeps its value here
+  double mean = 0;
+  double spread = 0;  // sum of squared deviations while adding; the variance after finishVariance
+  double sum = 0;
+  double sumOfSquares = 0;
+  double minimum = 0;
+  double maximum = 0;
+};
+
+void addObservation(MomentRecord& r, double x);
+
+// Turns the spread into the variance. Call once only: a second call divides again.
+void finishVariance(MomentRecord& r);
+
+// A cleared record filled with every entry's value of column 1 or 2, variance finished.
+MomentRecord columnMoments(const core::ValueStore& store, int column);
+
+// What shapeStatistics leaves for the column-1 variable.
+struct ShapeResults {
+  MomentRecord moments;  // as columnMoments left it for column 1
+  double skewness = 0;   // 6-byte real precision
+  double kurtosis = 0;   // 6-byte real precision, excess over 3
+  double sampleMode = 0;
+};
+
+// Moments, skewness, kurtosis and the mode of column 1; leaves the store sorted
+// by column 1.
+ShapeResults shapeStatistics(core::ProgramState& st);
+
+// Skewness and kurtosis from the column-1 values and their moments (no sorting).
+void shapeFromMoments(const core::ValueStore& store, ShapeResults& out);
+
+// The mode of column 1 of a store already sorted by column 1: the value of the
+// longest run of equal values, the smallest among equally long runs.
+double modeOfSortedColumn(const core::ValueStore& store);
+
+// The s-th cut point of g equal groups for a store sorted by column 1; nothing
+// when the interpolation position falls outside 1..N.
+std::optional<double> percentileValue(const core::ValueStore& store, int s, int g);
+
+// Print decimals of the analysed variable, but at least 3.
+int statisticDecimals(const core::ValueStore& store);
+
+// Four report lines: mean, standard error, median, mode, spread, shape, range,
+// extremes and sum of column 1. Needs N >= 1.
+void writeStatisticsBlock(core::ProgramState& st);
+
+// The percentiles 100*s/g, s = 1..g-1, three to a line. Needs N >= 1.
+void writePercentileTable(core::ProgramState& st, int16_t g);
+
+// Finishes the record's variance and returns mean, standard deviation, minimum,
+// maximum and n as one piece of text (not written).
+std::string writeDescriptiveLine(MomentRecord& r, int d);
+
+}  // namespace procedures

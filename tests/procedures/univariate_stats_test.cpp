@@ -1,0 +1,120 @@
+// Moments, shape, mode and percentiles of one column of the value store.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "procedures/univariate_stats.h"
+
+namespace {
+
+using procedures::MomentRecord;
+
+core::ValueStore storeOf(const std::vector<double>& xs, const std::vector<double>& ys = {}) {
+  core::ValueStore s;
+  for (size_t i = 0; i < xs.size(); ++i) s.entries.push_back({xs[i], i < ys.size() ? ys[i] : 0.0});
+  return s;
+}
+
+// Expected values: R 4.2 (mean, var, sum, sum(x^2), min, max) of the same vectors.
+TEST(Moments, AccumulateAndFinishVariance) {
+  const core::ValueStore s = storeOf({4, 2, 5, 4, 9, 4, 7, 5}, {-1, 0.5});
+  const MomentRecord r = procedures::columnMoments(s, 1);
+  EXPECT_EQ(r.n, 8);
+  EXPECT_DOUBLE_EQ(r.mean, 5.0);
+  EXPECT_DOUBLE_EQ(r.spread, 4.5714285714285712);
+  EXPECT_EQ(r.sum, 40);
+  EXPECT_EQ(r.sumOfSquares, 232);
+  EXPECT_EQ(r.minimum, 2);
+  EXPECT_EQ(r.maximum, 9);
+
+  // Column 2 is read on its own: -1, 0.5 and six zeros.
+  const MomentRecord c2 = procedures::columnMoments(s, 2);
+  EXPECT_EQ(c2.minimum, -1);
+  EXPECT_EQ(c2.maximum, 0.5);
+  EXPECT_DOUBLE_EQ(c2.mean, -0.0625);
+}
+
+TEST(Moments, OneValueAndNegativeFirstValue) {
+  // One value: variance 0, minimum = maximum = the value (no division by n - 1 = 0).
+  MomentRecord one = procedures::columnMoments(storeOf({-3.5}), 1);
+  EXPECT_EQ(one.spread, 0);
+  EXPECT_EQ(one.minimum, -3.5);
+  EXPECT_EQ(one.maximum, -3.5);
+
+  // Extremes start from the first value, not from the cleared 0.
+  MomentRecord neg = procedures::columnMoments(storeOf({-5, -2, -9}), 1);
+  EXPECT_EQ(neg.maximum, -2);
+  EXPECT_EQ(neg.minimum, -9);
+
+  // The key field is left alone by the accumulation.
+  MomentRecord g;
+  g.key = 17;
+  procedures::addObservation(g, 1);
+  EXPECT_EQ(g.key, 17);
+}
+
+TEST(Mode, LongestRunSmallestValueOnTies) {
+  struct Case {
+    std::vector<double> sorted;
+    double mode;
+  } cases[] = {
+      {{1, 2, 2, 3, 3}, 2},  // runs of 2 and 3 tie: the smaller wins
+      {{1, 2, 3, 4}, 1},     // all distinct: the minimum
+      {{7}, 7},
+      {{1, 1, 2, 2, 2}, 2},  // the longest run at the end
+      {{1, 2, 2}, 2},
+      {{4, 4, 4}, 4},
+      {{-1, 0, 0, 0, 5, 5, 5, 5}, 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(procedures::modeOfSortedColumn(storeOf(c.sorted)), c.mode) << c.sorted.size();
+  }
+}
+
+TEST(Percentiles, OneToNineInQuarters) {
+  const core::ValueStore s = storeOf({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  // pos = 10 * 25 * s / 100 = 2.5, 5, 7.5 (hand calculation)
+  EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 1, 4), 2.5);
+  EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 2, 4), 5.0);
+  EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 3, 4), 7.5);
+}
+
+TEST(Percentiles, AgreeWithRType6AndUndefinedOutside) {
+  // R 4.2: quantile(c(1.5,2,3.25,7,8,10,11), probs = (1:9)/10, type = 6); R clamps the
+  // ends to the minimum and maximum where this estimator gives no value.
+  const core::ValueStore s = storeOf({1.5, 2, 3.25, 7, 8, 10, 11});
+  const double r[] = {0, 1.8, 2.5, 4.0000000000000009, 7, 7.8, 9.2, 10.4, 0};
+  EXPECT_FALSE(procedures::percentileValue(s, 1, 10).has_value());
+  EXPECT_FALSE(procedures::percentileValue(s, 9, 10).has_value());
+  for (int k = 2; k <= 8; ++k) {
+    ASSERT_TRUE(procedures::percentileValue(s, k, 10).has_value()) << k;
+    EXPECT_NEAR(*procedures::percentileValue(s, k, 10), r[k - 1], 1e-12) << k;
+  }
+  // Thirds: the step 33.33... is held to 6-byte precision, so agreement to about 1e-10.
+  EXPECT_NEAR(*procedures::percentileValue(s, 1, 3), 2.8333333333333330, 1e-9);
+  EXPECT_NEAR(*procedures::percentileValue(s, 2, 3), 8.6666666666666661, 1e-9);
+
+  // N = 1: k + 1 > N for every cut point.
+  const core::ValueStore one = storeOf({4});
+  for (int k = 1; k <= 3; ++k) EXPECT_FALSE(procedures::percentileValue(one, k, 4).has_value());
+}
+
+TEST(Shape, SkewnessAndKurtosisAgreeWithMomentFormulas) {
+  // R 4.2 with divisor n: m3 / m2^1.5 = -0.021081689849677412, m4 / m2^2 - 3 = -1.593389648771070144.
+  core::ValueStore s = storeOf({1.5, 2, 7, 10, 11, 3.25, 8});
+  procedures::ShapeResults out;
+  out.moments = procedures::columnMoments(s, 1);
+  procedures::shapeFromMoments(s, out);
+  EXPECT_NEAR(out.skewness, -0.021081689849677412, 1e-11);
+  EXPECT_NEAR(out.kurtosis, -1.593389648771070144, 1e-11);
+
+  // A constant column: variance 0 gives 0 for both, not a division by zero.
+  core::ValueStore c = storeOf({3, 3, 3});
+  procedures::ShapeResults k;
+  k.moments = procedures::columnMoments(c, 1);
+  procedures::shapeFromMoments(c, k);
+  EXPECT_EQ(k.skewness, 0);
+  EXPECT_EQ(k.kurtosis, 0);
+}
+
+}  // namespace
