@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -103,9 +104,16 @@ void drawStatusLine(core::ProgramState& st) {
   std::string legend = "-Help    -Browse    -Variables";
   legend.resize(77, ' ');
   screen::writeString(s, 4, s.lines, c.statusAttr, legend);
-  std::string kb = std::to_string(st.memory.freeBytes() / 1024);
-  if (kb.size() < 4) kb.insert(0, 4 - kb.size(), ' ');
-  screen::writeString(s, 62, s.lines, screen::attr(c.highlightFg, c.panelBg), kb + "K");
+  // Free memory in K; a budget beyond 9999K is shown in M so it keeps its 5 columns.
+  size_t freeK = st.memory.freeBytes() / 1024;
+  const char* unit = "K";
+  if (freeK > 9999) {
+    freeK /= 1024;
+    unit = "M";
+  }
+  std::string kb = std::to_string(std::min<size_t>(freeK, 9999));
+  kb.insert(0, 4 - kb.size(), ' ');
+  screen::writeString(s, 62, s.lines, screen::attr(c.highlightFg, c.panelBg), kb + unit);
   std::string name = st.openFileName;
   if (name.size() > 12) name = name.substr(name.size() - 12);
   name.insert(0, 12 - name.size(), ' ');

@@ -1,0 +1,80 @@
+// The real binary in a real terminal (tmux): it starts, shows the bar, F then Q quits.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sh(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// Polls until the predicate holds or about five seconds pass.
+template <typename F>
+bool eventually(F f) {
+  for (int i = 0; i < 100; ++i) {
+    if (f()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+struct TmuxSession {
+  std::string name;
+  fs::path dir;
+  TmuxSession(const std::string& tag, int cols, int rows) {
+    name = "ordinex_" + tag + "_" + std::to_string(getpid());
+    dir = testing_support::freshHome("tmux_" + tag);
+    std::string inner = "cd '" + dir.string() + "' && ORDINEX_HOME='" + dir.string() + "' '" +
+                        ORDINEX_EXE + "' 2>err.txt; echo $? > exit.txt; sleep 5";
+    sh("tmux new-session -d -s " + name + " -x " + std::to_string(cols) + " -y " +
+       std::to_string(rows) + " \"" + inner + "\"");
+  }
+  ~TmuxSession() { sh("tmux kill-session -t " + name + " 2>/dev/null"); }
+  std::string pane() { return sh("tmux capture-pane -p -t " + name); }
+  void keys(const std::string& k) { sh("tmux send-keys -t " + name + " " + k); }
+  std::string exitCode() { return testing_support::readFile(dir / "exit.txt"); }
+};
+
+}  // namespace
+
+TEST(TmuxSmoke, StartsShowsTheBarAndQuits) {
+  if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession t("smoke", 80, 25);
+  ASSERT_TRUE(eventually([&] { return t.pane().find("Press any key") != std::string::npos; }))
+      << t.pane();
+  t.keys("Escape");
+  ASSERT_TRUE(eventually([&] {
+    std::string p = t.pane();
+    return p.find("File   Variables   Describe   Compare   Npar") != std::string::npos &&
+           p.find("F1-Help") != std::string::npos;
+  })) << t.pane();
+  t.keys("F");
+  ASSERT_TRUE(eventually([&] { return t.pane().find("Open file") != std::string::npos; }))
+      << t.pane();
+  t.keys("Q");
+  ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
+  EXPECT_EQ(t.exitCode(), "0\n");
+}
+
+TEST(TmuxSmoke, TooSmallTerminalGetsAClearMessage) {
+  if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession t("small", 70, 20);
+  ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
+  EXPECT_EQ(t.exitCode(), "1\n");
+  EXPECT_NE(testing_support::readFile(t.dir / "err.txt").find("at least 80 columns by 25 lines"),
+            std::string::npos);
+}
