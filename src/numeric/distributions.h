@@ -1,0 +1,57 @@
+// Tail probabilities and critical values behind every significance level in the
+// reports: normal, Student's t, F, chi-square, correlation, Kolmogorov-Smirnov and
+// Kendall's S. Results marked 6-byte are rounded to that format (real48.h).
+#pragma once
+#include <cstdint>
+
+#include "core/program_state.h"
+
+namespace numeric {
+
+// The pair counts of a table or of two rankings that concordanceSignificance
+// tests. Filled by the crosstab and rank-correlation procedures.
+struct ConcordanceCounts {
+  int32_t concordantPairs = 0;   // P
+  int32_t discordantPairs = 0;   // Q
+  int32_t rowTiePairs = 0;       // sum r(r-1)/2 over the row totals r
+  int32_t columnTiePairs = 0;    // sum c(c-1)/2 over the column totals c
+  int32_t rowTieTriples = 0;     // sum r(r-1)(r-2)/3
+  int32_t columnTieTriples = 0;  // sum c(c-1)(c-2)/3
+};
+
+// Q(z) = P(Z > z) for z >= 0 (polynomial approximation, error below 7.5e-8).
+double normalUpperTail(double z);
+
+// The non-negative deviate whose upper tail is min(p, 1 - p), 0 < p < 1
+// (rational approximation, error below 3e-3).
+double normalDeviate(double p);
+
+// The positive t value whose upper tail is min(p, 1 - p) with df >= 1 degrees of
+// freedom. From 7 df on an approximation good to about 3 decimals; below 7 df the
+// table value at the two-sided 5% point and the inverted t tail elsewhere.
+double tQuantile(double p, int16_t df);
+
+// P(T > |t|) with df degrees of freedom; 6-byte.
+double studentTOneTailed(double t, double df);
+
+// One-tailed probability of |r| with n cases; 0 for a perfect correlation and
+// blankValue when n < 3 (no degrees of freedom left).
+double correlationProbability(double r, int16_t n);
+// The same with n taken as the pair count of the value store.
+double correlationProbabilityOfPairs(const core::ProgramState& st, double r);
+
+// Upper-tail probability of F with df1 and df2 degrees of freedom; 1 for F <= 0.
+double fProbability(double f, double df1, double df2);
+
+// Q(df/2, chi2/2), the upper tail of chi-square; 1 for chi2 <= 0. 6-byte.
+double chiSquareUpperTail(double df, double chi2);
+
+// The Kolmogorov-Smirnov limiting Q function; 1 when its series does not settle
+// within 100 terms (small lambda). 6-byte.
+double ksProbability(double lambda);
+
+// One-tailed normal probability of S = P - Q for pairCount cases, with the
+// tie-corrected variance of S; blankValue when that variance is not positive. 6-byte.
+double concordanceSignificance(const ConcordanceCounts& counts, int32_t pairCount);
+
+}  // namespace numeric

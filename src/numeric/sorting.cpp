@@ -1,0 +1,98 @@
+#include "numeric/sorting.h"
+
+#include <cstring>
+#include <utility>
+
+#include "core/constants.h"
+#include "numeric/quicksort.h"
+#include "report/indicator.h"
+#include "screen/screen.h"
+
+namespace numeric {
+
+namespace {
+
+double& columnOf(core::ValueEntry& e, int column) { return column == 1 ? e.first : e.second; }
+
+void showSortIndicator(core::ProgramState& st, const char* text) {
+  const auto& c = st.screen.colours;
+  report::showIndicator(st, text, uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
+}
+
+// Drops, by moving the last entry over it, every entry whose column-1 value fails keep.
+template <class Keep>
+void keepEntries(core::ValueStore& store, const Keep& keep) {
+  auto& v = store.entries;
+  size_t i = 0;
+  while (i < v.size()) {
+    if (keep(v[i].first)) {
+      ++i;
+    } else {
+      v[i] = v.back();
+      v.pop_back();
+      store.sorted = false;
+    }
+  }
+}
+
+// The 8 bytes of a field read so that integer order is byte order.
+uint64_t textKey(double field) {
+  unsigned char b[8];
+  std::memcpy(b, &field, 8);
+  uint64_t k = 0;
+  for (unsigned char c : b) k = (k << 8) | c;
+  return k;
+}
+
+}  // namespace
+
+void sortValueStore(core::ProgramState& st, SortState& ss, int column) {
+  auto& store = st.data.store;
+  if (store.sorted && ss.sortedMark == column) return;
+  if (ss.showSortIndicator) showSortIndicator(st, "SORT  ");
+  auto& v = store.entries;
+  detail::quicksort(
+      0, int64_t(v.size()) - 1, [&](int64_t i) { return columnOf(v[size_t(i)], column); },
+      [](double a, double b) { return a < b; },
+      [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
+  if (ss.showSortIndicator) showSortIndicator(st, "WAIT  ");
+  store.sorted = true;
+  ss.sortedMark = column;
+}
+
+void keepRange(core::ValueStore& store, int16_t low, int16_t high) {
+  keepEntries(store, [&](double x) { return !(x < low || x > high); });
+}
+
+void keepTwoCodes(core::ValueStore& store, int16_t g1, int16_t g2) {
+  keepEntries(store, [&](double x) { return x == g1 || x == g2; });
+}
+
+double medianOfColumn(core::ProgramState& st, SortState& ss, int column) {
+  auto& store = st.data.store;
+  const int32_t n = store.pairCount();
+  if (n == 0) return core::blankValue;
+  sortValueStore(st, ss, column);
+  if (n % 2 == 1) return columnOf(store.at(n / 2 + 1), column);
+  return (columnOf(store.at(n / 2), column) + columnOf(store.at(n / 2 + 1), column)) / 2;
+}
+
+void sortRecords(RecordTable& table, int first, int last, int sortField, bool numericKeys) {
+  auto& r = table.records;
+  const size_t f = size_t(sortField - 1);
+  auto swapItems = [&](int64_t i, int64_t j) { std::swap(r[size_t(i - 1)], r[size_t(j - 1)]); };
+  if (numericKeys)
+    detail::quicksort(
+        first, last, [&](int64_t i) { return r[size_t(i - 1)][f]; },
+        [](double a, double b) { return a < b; }, swapItems);
+  else
+    detail::quicksort(
+        first, last, [&](int64_t i) { return textKey(r[size_t(i - 1)][f]); },
+        [](uint64_t a, uint64_t b) { return a < b; }, swapItems);
+}
+
+void reverseRecords(RecordTable& table, int n) {
+  for (int i = 1; i <= n / 2; ++i) std::swap(table.at(i), table.at(n + 1 - i));
+}
+
+}  // namespace numeric
