@@ -1,13 +1,129 @@
 #include "data/case_selection.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "numeric/real48.h"
+#include "report/text_ops.h"
+
 namespace data {
 
-// Placeholder until the selection conditions are evaluated here: with
-// selection off every case passes.
-bool isCaseSelected(core::ProgramState& st, int row) {
-  (void)st;
-  (void)row;
+namespace {
+
+// A decimal number as typed: sign, digits with an optional point, optional
+// exponent. Anything else (a name such as INF or NAN among them) is no number.
+bool parseNumber(const std::string& t, double& out) {
+  size_t i = 0, n = t.size();
+  auto digits = [&] {
+    size_t start = i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    return i - start;
+  };
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  size_t mantissa = digits();
+  if (i < n && t[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != n) return false;
+  out = std::strtod(t.c_str(), nullptr);
   return true;
+}
+
+bool isVariableOfDataSet(const core::ProgramState& st, int v) {
+  return v >= 1 && v <= st.data.dict.recordWidth && v <= core::maxVariables;
+}
+
+bool isMissingIn(const core::ProgramState& st, int v, double x) {
+  return x == core::systemMissing || x == st.data.dict.variables[size_t(v)].missingValue;
+}
+
+// One condition on the case in `row`. Both sides are rounded to the 6-byte format,
+// so a case value compares equal to the same number typed as the constant.
+bool conditionHolds(const core::ProgramState& st, int row, int var, const std::string& op,
+                    int valueVar, double constant) {
+  if (!isVariableOfDataSet(st, var)) return false;
+  double x = st.data.block.slot(row, var);
+  if (isMissingIn(st, var, x)) return false;
+  double v = constant;
+  if (valueVar != -1) {
+    if (!isVariableOfDataSet(st, valueVar)) return false;
+    v = st.data.block.slot(row, valueVar);
+    if (isMissingIn(st, valueVar, v)) return false;
+    v = numeric::roundReal48(v);
+  }
+  x = numeric::roundReal48(x);
+  auto has = [&](char c) { return op.find(c) != std::string::npos; };
+  return (has('=') && x == v) || (has('>') && x > v) || (has('<') && x < v);
+}
+
+}  // namespace
+
+bool isCaseSelected(core::ProgramState& st, int row) {
+  const core::OptionSet& o = st.options;
+  if (!st.run.selectionOn || o.cond1Variable == -1) return true;
+  bool c1 = conditionHolds(st, row, o.cond1Variable, o.cond1Operator.str(), o.cond1ValueVariable,
+                           st.run.cond1Constant);
+  // Condition 2 counts only when it names a variable, as the selection header shows it.
+  if (o.cond2Variable <= 0) return c1;
+  bool c2 = conditionHolds(st, row, o.cond2Variable, o.cond2Operator.str(), o.cond2ValueVariable,
+                           st.run.cond2Constant);
+  return o.condJoin == 1 ? (c1 || c2) : (c1 && c2);
+}
+
+int16_t findVariableByName(const core::ProgramState& st, const std::string& name) {
+  if (name.empty()) return -1;
+  const auto& d = st.data.dict;
+  for (int v = std::min<int>(d.recordWidth, core::maxVariables); v >= 1; --v)
+    if (d.variables[size_t(v)].name == name) return int16_t(v);
+  return 0;
+}
+
+void resolveConditionValue(core::ProgramState& st, core::OptionSet& opts, int condition) {
+  auto& text = condition == 1 ? opts.cond1Value : opts.cond2Value;
+  double& constant = condition == 1 ? st.run.cond1Constant : st.run.cond2Constant;
+  std::string t = report::trimBlanks(text.str());
+  text.set(t);
+  double x = 0.0;
+  bool isNumber = parseNumber(t, x);
+  constant = isNumber ? numeric::roundReal48(x) : 0.0;
+  int16_t valueVar = isNumber ? int16_t(-1) : findVariableByName(st, t);
+  (condition == 1 ? opts.cond1ValueVariable : opts.cond2ValueVariable) = valueVar;
+}
+
+std::string leaveSelectionField(core::ProgramState& st, core::OptionSet& opts, int field,
+                                bool leftWithEscape) {
+  if (field == 21 || field == 25) {
+    auto& text = field == 21 ? opts.cond1VarName : opts.cond2VarName;
+    std::string t = report::trimBlanks(text.str());
+    text.set(t);
+    int16_t var = findVariableByName(st, t);
+    (field == 21 ? opts.cond1Variable : opts.cond2Variable) = var;
+    return var == 0 && !leftWithEscape ? illegalVariableName : "";
+  }
+  if (field == 23 || field == 27) {
+    int condition = field == 23 ? 1 : 2;
+    resolveConditionValue(st, opts, condition);
+    int16_t valueVar = condition == 1 ? opts.cond1ValueVariable : opts.cond2ValueVariable;
+    return valueVar == 0 && !leftWithEscape ? illegalConditionValue : "";
+  }
+  return "";
+}
+
+void resolveSelection(core::ProgramState& st) {
+  for (int condition = 1; condition <= 2; ++condition) {
+    const auto& text = condition == 1 ? st.options.cond1Value : st.options.cond2Value;
+    double& constant = condition == 1 ? st.run.cond1Constant : st.run.cond2Constant;
+    double x = 0.0;
+    constant = parseNumber(report::trimBlanks(text.str()), x) ? numeric::roundReal48(x) : 0.0;
+  }
 }
 
 }  // namespace data
