@@ -20,6 +20,7 @@ int ioCodeFromErrno(int err) {
     case EDQUOT: return 101;
     case EROFS: return 150;
     case ENXIO:
+    case EPIPE:
     case ENODEV: return 160;
     default: return err;
   }

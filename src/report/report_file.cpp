@@ -12,6 +12,7 @@ void closeReportFile(core::ProgramState& st) {
   if (r.file && r.fileIsStdout) std::fflush(r.file);
   r.file = nullptr;
   r.fileIsStdout = false;
+  r.fileDiscarded = false;
 }
 
 int openReportFile(core::ProgramState& st, const std::string& name) {
@@ -21,12 +22,30 @@ int openReportFile(core::ProgramState& st, const std::string& name) {
     if (st.headless) {
       r.file = stdout;
       r.fileIsStdout = true;
+    } else {
+      r.fileDiscarded = true;
     }
     return 0;
   }
   errno = 0;
   r.file = std::fopen(name.c_str(), "wb");
-  return r.file ? 0 : ioCodeFromErrno(errno);
+  if (!r.file) return ioCodeFromErrno(errno ? errno : EIO);
+  // Unbuffered: every line is on disk once written, and a failed write leaves
+  // nothing behind in a buffer to come out twice on the retry.
+  std::setvbuf(r.file, nullptr, _IONBF, 0);
+  return 0;
+}
+
+int writeReportFileText(core::ProgramState& st, const std::string& text) {
+  auto& r = st.report;
+  if (r.fileDiscarded) return 0;
+  if (!r.file) return 103;
+  errno = 0;
+  size_t n = std::fwrite(text.data(), 1, text.size(), r.file);
+  int err = n == text.size() ? 0 : (errno ? errno : EIO);
+  if (std::fflush(r.file) != 0 && err == 0) err = errno ? errno : EIO;
+  std::clearerr(r.file);
+  return ioCodeFromErrno(err);
 }
 
 }  // namespace report

@@ -11,5 +11,8 @@ namespace report {
 // is written, since standard output is the screen). Returns the I/O result code.
 int openReportFile(core::ProgramState& st, const std::string& name);
 void closeReportFile(core::ProgramState& st);
+// Writes the text to the report file and flushes it at once. Returns the I/O
+// result code (103 when no file is open; 0 when output is discarded by choice).
+int writeReportFileText(core::ProgramState& st, const std::string& text);
 
 }  // namespace report

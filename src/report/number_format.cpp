@@ -1,0 +1,152 @@
+#include "report/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "report/text_ops.h"
+
+namespace report {
+
+namespace {
+
+// printf into a std::string of any length.
+template <typename... A>
+std::string printed(const char* format, A... args) {
+  int n = std::snprintf(nullptr, 0, format, args...);
+  std::string s(size_t(n > 0 ? n : 0), '\0');
+  if (n > 0) std::snprintf(s.data(), s.size() + 1, format, args...);
+  return s;
+}
+
+// Sign position, one digit, point, m mantissa digits, "E", sign, four digits.
+std::string floatingForm(double x, int m) {
+  std::string t = printed("%.*E", m, x);
+  size_t e = t.find('E');
+  int exponent = std::atoi(t.c_str() + e + 1);
+  std::string mant = t.substr(0, e);
+  if (mant[0] != '-') mant.insert(0, 1, ' ');
+  return mant + "E" + (exponent < 0 ? "-" : "+") + printed("%04d", std::abs(exponent));
+}
+
+}  // namespace
+
+std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression) {
+  if (w < 1) w = 1;
+  if (w > 255) w = 255;
+  if (d < 0) d = 0;
+  if (x == core::systemMissing || x == core::blankValue) return std::string(size_t(w), ' ');
+  const int field = w - 1;
+  std::string s = printed("%*.*f", field, d, x);
+  double ax = std::fabs(x);
+  if (ax > 1 && int(s.size()) > field) {
+    // Cut decimals one character at a time; the point goes with the last one.
+    while (int(s.size()) > field && s.find('.') != std::string::npos) {
+      s.pop_back();
+      if (!s.empty() && s.back() == '.') {
+        s.pop_back();
+        if (int(s.size()) < field) s.insert(0, size_t(field) - s.size(), ' ');
+      }
+    }
+  }
+  if (ax > 1 && int(s.size()) > field) {
+    // Floating-point form in w + 3 columns, then the exponent is narrowed by three
+    // characters, dropping leading exponent zeros before mantissa digits.
+    int m = w + 3 - 9;
+    if (m < 1) m = 1;
+    s = floatingForm(x, m);
+    if (s[0] == ' ') s.erase(0, 1);
+    for (int k = 0; k < 3; ++k) {
+      size_t e = s.find('E');
+      if (e + 2 < s.size() && s[e + 2] == '0') s.erase(e + 2, 1);
+      else if (e > 0) s.erase(e - 1, 1);
+    }
+  }
+  std::string out;
+  size_t z = s.find("0.");
+  if (leadingZeroSuppression && ax < 1 && z != std::string::npos) {
+    s.erase(z, 1);
+    out = "  " + s;
+  } else {
+    out = " " + s;
+  }
+  if (out.size() > 255) out.resize(255);
+  return out;
+}
+
+std::string formatNumber(const core::ProgramState& st, double x, int w, int d) {
+  return formatNumber(x, w, d, st.report.leadingZeroSuppression);
+}
+
+std::string formatNumberLeft(const core::ProgramState& st, double x, int w, int d) {
+  return padRight(trimBlanks(formatNumber(st, x, w, d)), w);
+}
+
+std::string intToText(int32_t n, int width) {
+  if (width < 0) width = 0;
+  if (width > 255) width = 255;
+  return printed("%*d", width, int(n));
+}
+
+int decimalExponent(double x) {
+  if (x == 0) return 1;
+  double b = std::fabs(x);
+  if (std::isnan(b)) return 0;
+  if (std::isinf(b)) return 309;  // beyond every finite value; the loop would not end
+  int count = 0;
+  if (b > 1) {
+    while (b > 1) {
+      b *= 0.1;
+      ++count;
+    }
+    return count;
+  }
+  if (b < 1) {
+    while (b < 1) {
+      b *= 10;
+      ++count;
+    }
+    return -count;
+  }
+  return 0;
+}
+
+double power(double a, double b) {
+  if (a == 0) return 0;
+  return std::exp(b * std::log(std::fabs(a)));
+}
+
+int autoDecimals(double start, double step) {
+  int c = 3;
+  int e = decimalExponent(step);
+  if (e <= -3) c = std::abs(e) + 2;
+  if (c > 255) c = 255;
+  // Round halves away from zero, in floating point so that large values cannot overflow.
+  auto same = [](double v, int c) {
+    return std::round(power(10, c - 1) * v) * 10 == std::round(power(10, c) * v);
+  };
+  while (c > 0 && same(start, c) && same(step, c)) --c;
+  return c;
+}
+
+int decimalsFor(double start, double step, int minimum) {
+  if (decimalExponent(step) >= 0) return minimum;
+  int a = autoDecimals(start, step);
+  return a > minimum ? a : minimum;
+}
+
+std::string formatCaseValue(const core::ProgramState& st, double value,
+                            const core::VariableInfo& variable, int width, int decimals) {
+  std::string s;
+  if (core::isNumericType(variable.type)) {
+    s = formatNumber(st, value, width, decimals);
+  } else {
+    char bytes[8];
+    std::memcpy(bytes, &value, 8);
+    s.assign(bytes, size_t(variable.width < 8 ? variable.width : 8));
+  }
+  return padLeft(trimBlanks(s), width);
+}
+
+}  // namespace report
