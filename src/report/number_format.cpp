@@ -30,15 +30,32 @@ std::string floatingForm(double x, int m) {
   return mant + "E" + (exponent < 0 ? "-" : "+") + printed("%04d", std::abs(exponent));
 }
 
+// Fixed-point x with d decimals in at least `width` columns, an exact half
+// rounded away from zero (printf alone would round it to even).
+std::string fixedForm(double x, int width, int d) {
+  if (std::isfinite(x) && x != 0) {
+    std::string next = printed("%.*f", d + 1, x);
+    if (next.back() == '5') {
+      // Every binary fraction ends within 1074 decimals, so this is exact.
+      std::string exact = printed("%.*f", d + 1080, x);
+      size_t at = exact.find('.') + size_t(d) + 1;
+      if (exact.find_first_not_of('0', at + 1) == std::string::npos)
+        x = std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
+    }
+  }
+  return printed("%*.*f", width, d, x);
+}
+
 }  // namespace
 
 std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression) {
   if (w < 1) w = 1;
   if (w > 255) w = 255;
   if (d < 0) d = 0;
+  if (d > 255) d = 255;
   if (x == core::systemMissing || x == core::blankValue) return std::string(size_t(w), ' ');
   const int field = w - 1;
-  std::string s = printed("%*.*f", field, d, x);
+  std::string s = fixedForm(x, field, d);
   double ax = std::fabs(x);
   if (ax > 1 && int(s.size()) > field) {
     // Cut decimals one character at a time; the point goes with the last one.
