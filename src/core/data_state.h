@@ -18,29 +18,34 @@ inline bool isNumericType(uint8_t t) { return t == TypeLogical || t == TypeNumbe
 struct VariableInfo {
   uint8_t decimals = 0;
   uint8_t width = 0;
-  uint8_t type = 0;
+  uint8_t type = 0;  // 0 while a reader has not determined it
   std::string name;  // at most 10 characters
   double missingValue = 0.0;
-  int32_t labelsStart = 0;
-  int32_t labelsEnd = 0;  // dBASE: fieldOffset
-  char mark = ' ';
+  int32_t labelsStart = 0;  // 0: no value labels
+  int32_t labelsEnd = 0;    // dBASE: fieldOffset
+  char mark = ' ';          // ' ', 'x', 'y' or 'z'
 };
 
 enum class SourceFormat : uint8_t { SystemRows = 0, CompressedSpss = 1, DbaseRecords = 2, LotusCells = 3 };
 
 inline constexpr int maxVariables = 500;
 inline constexpr int keyboardVar1 = 501, keyboardVar2 = 502;
+inline constexpr int keyboardRows = 200;
+inline constexpr int blockRows = 8;
+inline constexpr int maxLabelLength = 60;
+inline constexpr int maxValueLabels = 250;
+inline constexpr size_t readBufferSize = 32768;
 
 struct Dictionary {
-  std::array<VariableInfo, 503> variables;  // 1..502
-  std::array<std::string, 501> labels;      // 1..500
-  uint16_t recordWidth = 0;
-  int16_t variableCount = 0;
-  int32_t caseCount = 0;  // counted in 32 bits here
+  std::array<VariableInfo, 503> variables;  // 1..502 (501, 502: the keyboard variables)
+  std::array<std::string, 501> labels;      // variable labels 1..500
+  uint16_t recordWidth = 0;                 // value slots per case, at most 500
+  int16_t variableCount = 0;                // variables listed to the user
+  int32_t caseCount = 0;                    // counted in 32 bits here
   SourceFormat sourceFormat = SourceFormat::SystemRows;
   int32_t dataStart = 0;
-  uint16_t recordLength = 0;
-  std::array<int16_t, 501> browseOrder{};  // 1..500
+  uint16_t recordLength = 0;                // dBASE only
+  std::array<int16_t, 501> browseOrder{};   // browser position 1..500 -> variable
 };
 
 struct VarList {
@@ -48,15 +53,16 @@ struct VarList {
   std::array<int16_t, 501> vars{};  // 1..count
 };
 
-// Slots of a string or date variable hold 8 characters in the double's bytes.
+// Eight cases of the source, slot v of row r holding variable v. Slots of a
+// string or date variable hold 8 characters in the double's bytes.
 struct CaseBlock {
-  std::vector<double> rows = std::vector<double>(8 * 501);  // row r (1..8), slot v (1..500)
+  static constexpr int rowStride = 501;  // slot 0 of each row is unused
+  std::vector<double> rows = std::vector<double>(size_t(blockRows) * rowStride);
   uint16_t rowsFilled = 0;
   int32_t casesRead = 0;
-  int16_t deletedSkipped = 0;
-  uint16_t slotsInUse = 0;  // slots cleared before each block
-  double& slot(int row, int v) { return rows[size_t(row - 1) * 501 + size_t(v)]; }
-  double slot(int row, int v) const { return rows[size_t(row - 1) * 501 + size_t(v)]; }
+  int32_t deletedSkipped = 0;
+  double& slot(int row, int v) { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
+  double slot(int row, int v) const { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
 };
 
 struct ValueEntry {
@@ -64,19 +70,23 @@ struct ValueEntry {
   double second;
 };
 
-// The gathered values of one procedure run, entries numbered from 1.
+// The gathered values of one procedure run, entries numbered from 1. Its memory
+// is charged to the budget in chunks of 200 entries (see data/value_store.h).
 struct ValueStore {
   std::vector<ValueEntry> entries;  // entries[n - 1] is entry n
   bool sorted = false;
-  uint16_t sysMissingCount = 0;
-  uint16_t userMissingCount = 0;
-  uint8_t printDecimalsX = 0, printDecimalsY = 0;
+  int32_t sysMissingCount = 0;  // cases left out, counted in 32 bits like the cases
+  int32_t userMissingCount = 0;
+  uint8_t printDecimalsX = 0, printDecimalsY = 0;  // decimals of the analysed variables
+  size_t heapMark = 0;      // budget use when the collection began
+  size_t chargedBytes = 0;  // chunks charged to the budget
   int32_t pairCount() const { return int32_t(entries.size()); }
   ValueEntry& at(int32_t n) { return entries[size_t(n - 1)]; }
+  const ValueEntry& at(int32_t n) const { return entries[size_t(n - 1)]; }
 };
 
 struct KeyboardData {
-  std::array<std::array<double, 2>, 201> rows;  // 1..200
+  std::array<std::array<double, 2>, 201> rows;  // 1..200: KEYBRD1, KEYBRD2
   KeyboardData() {
     for (auto& r : rows) r = {systemMissing, systemMissing};
   }
@@ -96,9 +106,11 @@ struct DataState {
   KeyboardData keyboard;
   std::FILE* source = nullptr;  // the open data file being read
   std::string sourcePath;
-  std::vector<char> readBuffer = std::vector<char>(32768);
+  int64_t sourceSize = 0;       // bytes
+  std::vector<char> readBuffer = std::vector<char>(readBufferSize);
   int32_t bufferPosition = 0;
   int32_t bufferFilePosition = 0;
+  int32_t labelBase = 0;  // file offset of the value-label area (SPSS/PC+ sources)
   bool lotusEnd = false;
 };
 

@@ -9,7 +9,8 @@ namespace core {
 struct MemoryState {
   size_t budget = defaultBudget();
   size_t used = 0;
-  size_t mark = 0;  // heap mark taken when a collection starts
+  size_t mark = 0;         // heap mark taken when a collection starts
+  size_t dataSetMark = 0;  // start of the open data set's region (labels)
 
   size_t freeBytes() const { return used >= budget ? 0 : budget - used; }
 

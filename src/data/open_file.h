@@ -1,5 +1,6 @@
 // Opening a data file: recognise its kind and make it the data set.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "core/program_state.h"
@@ -12,5 +13,15 @@ namespace data {
 // Returns true when the new data set is open. On any failure the error window
 // has said why and the previous data set is still open and usable.
 bool openDataFile(core::ProgramState& st, const std::string& path);
+
+enum class DataFileKind { Unknown, Text, SpssSystem, Dbase, Lotus };
+
+// The kind of a file from its first bytes (an SPSS/PC+ signature wins) and,
+// failing that, from its name (upper-cased; ".DAT", ".CSV", ".TXT", ".DBF", ".WK").
+DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name);
+
+// A file claiming to be text that holds control bytes (NUL among them) other
+// than tab, line ends, form feed and end-of-file marks.
+bool looksBinary(const char* head, size_t size);
 
 }  // namespace data

@@ -1,0 +1,87 @@
+#include "data/analysis_checks.h"
+
+#include "data/memory.h"
+#include "report/report_writer.h"
+
+namespace data {
+
+namespace {
+
+const char* cannotCalculate = "\r\n*** Ordinex cannot calculate this statistics\r\n    because ";
+
+const core::VariableInfo& xVariable(const core::ProgramState& st, int pairX) {
+  return st.data.dict.variables[size_t(st.data.xList.vars[size_t(pairX)])];
+}
+const core::VariableInfo& yVariable(const core::ProgramState& st, int pairY) {
+  return st.data.dict.variables[size_t(st.data.yList.vars[size_t(pairY)])];
+}
+
+}  // namespace
+
+bool variablesUsable(const core::ProgramState& st, int pairX, int pairY) {
+  uint8_t tx = xVariable(st, pairX).type, ty = yVariable(st, pairY).type;
+  if (st.stringVariablesAllowed) return tx != core::TypeMemo && ty != core::TypeMemo;
+  return core::isNumericType(tx) && core::isNumericType(ty);
+}
+
+bool checkPair(core::ProgramState& st, int pairX, int pairY) {
+  if (!variablesUsable(st, pairX, pairY)) {
+    bool memo = xVariable(st, pairX).type == core::TypeMemo ||
+                yVariable(st, pairY).type == core::TypeMemo;
+    report::writeReportLine(st, std::string(cannotCalculate) +
+                                    (memo ? "one variable is a memo field ***"
+                                          : "one variable is a string variable ***"));
+    return false;
+  }
+  if (st.abortFlag) {
+    report::writeReportLine(st, st.outOfMemoryFlag
+                                    ? std::string(cannotCalculate) +
+                                          "there is not enough computer memory available ***"
+                                    : std::string("\r\n*** User interrrupted ***"));
+    return false;
+  }
+  return true;
+}
+
+void writeSelectionHeader(core::ProgramState& st) {
+  const core::OptionSet& o = st.options;
+  if (!st.run.selectionOn || o.cond1Variable == -1) return;
+  std::string line = "  SELECTION: " + o.cond1VarName.str() + " " + o.cond1Operator.str() + " " +
+                     o.cond1Value.str();
+  if (o.cond2Variable > 0)
+    line += std::string(" ") + (o.condJoin == 1 ? "OR " : "AND") + "  " + o.cond2VarName.str() +
+            " " + o.cond2Operator.str() + " " + o.cond2Value.str();
+  report::writeReportLine(st, "\r\n" + line);
+}
+
+bool checkComputable(core::ProgramState& st, double x) {
+  if (x != core::blankValue) return true;
+  report::writeReportLine(st, "\r\n*** Unable to calculate this statistic ***");
+  return false;
+}
+
+bool checkGroups(core::ProgramState& st, double x) {
+  if (st.run.groupCount < 2) {
+    report::writeReportLine(st, std::string(cannotCalculate) + "there is fewer than two groups ***");
+    return false;
+  }
+  if (st.run.tooManyValues) {
+    report::writeReportLine(st,
+                            std::string(cannotCalculate) + "there is to many values in one variable ***");
+    return false;
+  }
+  return checkComputable(st, x);
+}
+
+bool memoryAvailable(core::ProgramState& st, size_t n) {
+  if (!chargeMemory(st, n)) {
+    st.abortFlag = st.outOfMemoryFlag = true;
+    return false;
+  }
+  if (st.run.showFreeMemory) st.run.showFreeMemory(st);
+  return true;
+}
+
+void releaseProcedureMemory(core::ProgramState& st) { releaseToMark(st, st.memory.mark); }
+
+}  // namespace data

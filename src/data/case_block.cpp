@@ -1,0 +1,91 @@
+#include "data/case_block.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "data/io_retry.h"
+#include "data/system_file.h"
+#include "report/indicator.h"
+#include "screen/screen.h"
+
+namespace data {
+
+namespace {
+
+// Compressed sources decode from the shared read buffer, which a rewind
+// refills from the start of the data.
+void fillBufferAtDataStart(core::ProgramState& st) {
+  auto& d = st.data;
+  d.bufferFilePosition = d.dict.dataStart;
+  for (;;) {
+    errno = 0;
+    bool ok = d.source && std::fseek(d.source, d.dict.dataStart, SEEK_SET) == 0;
+    if (ok) {
+      std::fread(d.readBuffer.data(), 1, d.readBuffer.size(), d.source);
+      ok = !std::ferror(d.source);
+      if (!ok) std::clearerr(d.source);
+    }
+    if (ok) return;
+    if (userGivesUp(st, d.source ? errno : EBADF)) {
+      st.abortFlag = true;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void rewindCases(core::ProgramState& st) {
+  auto& d = st.data;
+  d.lotusEnd = false;
+  d.block.casesRead = 0;
+  d.block.deletedSkipped = 0;
+  if (d.source) std::fseek(d.source, d.dict.dataStart, SEEK_SET);
+  if (d.dict.sourceFormat == core::SourceFormat::CompressedSpss) fillBufferAtDataStart(st);
+  d.bufferPosition = 0;
+}
+
+void readCaseBlock(core::ProgramState& st) {
+  auto& d = st.data;
+  auto& b = d.block;
+  // Only the slots of the record are cleared: slots beyond it were zeroed when
+  // the dictionary was cleared and no reader writes them.
+  size_t width = std::min<size_t>(d.dict.recordWidth, core::maxVariables);
+  for (int r = 0; r < core::blockRows; ++r) {
+    double* row = b.rows.data() + size_t(r) * core::CaseBlock::rowStride;
+    std::fill(row + 1, row + 1 + width, 0.0);
+  }
+  switch (d.dict.sourceFormat) {
+    case core::SourceFormat::SystemRows: readSystemRows(st); break;
+    default:
+      // No reader for this format: end the case loop rather than spin.
+      b.rowsFilled = 0;
+      b.casesRead = d.dict.caseCount;
+      break;
+  }
+  std::string count = std::to_string(b.casesRead);
+  if (count.size() < 4) count.insert(0, 4 - count.size(), ' ');
+  const auto& c = st.screen.colours;
+  report::showIndicator(st, count, screen::attr(c.alertFg, c.alertBg));
+}
+
+bool isCaseComplete(const core::ProgramState& st, int row, int x, int y) {
+  const auto& d = st.data;
+  const auto& b = d.block;
+  int vx = d.xList.vars[x], vy = d.yList.vars[y];
+  if (isMissingValue(st, vx, b.slot(row, vx)) || isMissingValue(st, vy, b.slot(row, vy)))
+    return false;
+  if (st.options.missingPairwise) return true;
+  for (int i = 1; i <= d.xList.count; ++i) {
+    int v = d.xList.vars[i];
+    if (isMissingValue(st, v, b.slot(row, v))) return false;
+  }
+  for (int i = 1; i <= d.yList.count; ++i) {
+    int v = d.yList.vars[i];
+    if (isMissingValue(st, v, b.slot(row, v))) return false;
+  }
+  return true;
+}
+
+}  // namespace data

@@ -1,0 +1,30 @@
+// Reading the cases of the open data set eight at a time.
+//
+// A procedure that reads cases itself: rewindCases, then readCaseBlock and
+// the rows 1..rowsFilled that isCaseSelected (and, for a pair, isCaseComplete)
+// accept, repeated while casesRead < caseCount and the abort flag is clear.
+#pragma once
+#include "core/program_state.h"
+
+namespace data {
+
+// Positions the reader at the first case and clears the counters.
+void rewindCases(core::ProgramState& st);
+
+// Clears the slots in use, reads up to 8 further cases with the reader of the
+// source's format, then shows casesRead in the activity indicator, which also
+// polls the keyboard (Escape sets the abort flag).
+void readCaseBlock(core::ProgramState& st);
+
+// True when the case in `row` may enter the analysis of the pair (X-list
+// position x, Y-list position y): neither value is missing and, under
+// listwise deletion, no variable of either list is missing in this row.
+bool isCaseComplete(const core::ProgramState& st, int row, int x, int y);
+
+// Whether the value is missing for variable v: the system-missing value or
+// the variable's own missing value.
+inline bool isMissingValue(const core::ProgramState& st, int v, double value) {
+  return value == core::systemMissing || value == st.data.dict.variables[v].missingValue;
+}
+
+}  // namespace data

@@ -1,0 +1,83 @@
+#include "data/open_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "data/io_retry.h"
+#include "data/text_reader.h"
+#include "report/io_errors.h"
+#include "report/text_ops.h"
+
+namespace data {
+
+namespace {
+
+constexpr const char* invalidFormat = "Invalid format - Not a valid data file";
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name) {
+  if (size >= 299 && std::memcmp(head + 291, "SPSS/PC+", 8) == 0) return DataFileKind::SpssSystem;
+  std::string upper = report::toUpperAscii(name);
+  auto has = [&](const char* ext) { return upper.find(ext) != std::string::npos; };
+  if (has(".DAT") || has(".CSV") || has(".TXT")) return DataFileKind::Text;
+  if (has(".DBF")) return DataFileKind::Dbase;
+  if (has(".WK")) return DataFileKind::Lotus;
+  return DataFileKind::Unknown;
+}
+
+bool looksBinary(const char* head, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    unsigned char c = static_cast<unsigned char>(head[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A) return true;
+  }
+  return false;
+}
+
+bool openDataFile(core::ProgramState& st, const std::string& path) {
+  std::string name = baseName(path);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    reportFileError(st, errno);
+    return false;
+  }
+  struct stat sb {};
+  if (fstat(fileno(f), &sb) != 0 || S_ISDIR(sb.st_mode)) {
+    reportFileError(st, S_ISDIR(sb.st_mode) ? EISDIR : errno);
+    std::fclose(f);
+    return false;
+  }
+  auto& buffer = st.data.readBuffer;
+  size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+  if (std::ferror(f)) {
+    reportFileError(st, errno);
+    std::fclose(f);
+    return false;
+  }
+  bool opened = false;
+  switch (recogniseDataFile(buffer.data(), got, name)) {
+    case DataFileKind::Text:
+      if (looksBinary(buffer.data(), got)) report::showErrorWindow(st, invalidFormat);
+      else opened = translateTextFile(st, f, name);
+      break;
+    case DataFileKind::SpssSystem:
+    case DataFileKind::Dbase:
+    case DataFileKind::Lotus:
+      // Readers of these formats come with their own modules.
+      report::showErrorWindow(st, "This kind of data file cannot be read yet");
+      break;
+    case DataFileKind::Unknown: report::showErrorWindow(st, invalidFormat); break;
+  }
+  std::fclose(f);
+  return opened;
+}
+
+}  // namespace data

@@ -1,0 +1,113 @@
+#include "data/system_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "data/io_retry.h"
+
+namespace data {
+
+namespace {
+constexpr size_t sourceBufferBytes = 1 << 18;
+}
+
+bool openSystemRowSource(core::ProgramState& st, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::setvbuf(f, nullptr, _IOFBF, sourceBufferBytes);
+  struct stat sb {};
+  st.data.sourceSize = fstat(fileno(f), &sb) == 0 ? int64_t(sb.st_size) : 0;
+  st.data.source = f;
+  st.data.sourcePath = path;
+  return true;
+}
+
+void readSystemRows(core::ProgramState& st) {
+  auto& d = st.data;
+  auto& b = d.block;
+  b.rowsFilled = 0;
+  const size_t recordBytes = size_t(d.dict.recordWidth) * 8;
+  if (recordBytes == 0 || !d.source) {
+    b.casesRead = d.dict.caseCount;
+    return;
+  }
+  int32_t wanted = std::min<int32_t>(core::blockRows, d.dict.caseCount - b.casesRead);
+  if (wanted <= 0) return;
+  const int64_t position = d.dict.dataStart + int64_t(b.casesRead) * int64_t(recordBytes);
+  size_t got = 0;
+  for (;;) {
+    errno = 0;
+    if (fseeko(d.source, off_t(position), SEEK_SET) == 0) {
+      got = std::fread(d.readBuffer.data(), 1, recordBytes * core::blockRows, d.source);
+      if (!std::ferror(d.source)) break;
+    }
+    std::clearerr(d.source);
+    if (userGivesUp(st, errno)) {
+      st.abortFlag = true;
+      got = 0;
+      break;
+    }
+  }
+  int32_t arrived = int32_t(got / recordBytes);
+  int32_t rows = std::min(wanted, arrived);
+  for (int32_t q = 0; q < rows; ++q)
+    std::memcpy(&b.slot(q + 1, 1), d.readBuffer.data() + size_t(q) * recordBytes, recordBytes);
+  b.rowsFilled = uint16_t(rows);
+  b.casesRead += rows;
+  if (rows < wanted && !st.abortFlag) {
+    // The file holds fewer cases than the dictionary says: say so once and end
+    // the case loop instead of reading the end of the file for ever.
+    reportFileError(st, 0);
+    st.abortFlag = true;
+  }
+}
+
+bool createSystemFile(core::ProgramState& st, SystemFileWriter& w, const std::string& path) {
+  w.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  w.used = 0;
+  if (w.fd < 0) {
+    reportFileError(st, errno);
+    return false;
+  }
+  return true;
+}
+
+bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w) {
+  const char* p = reinterpret_cast<const char*>(w.buffer.data());
+  size_t left = w.used * sizeof(double);
+  while (left > 0) {
+    ssize_t n = ::write(w.fd, p, left);
+    if (n > 0) {
+      p += n;
+      left -= size_t(n);
+      continue;
+    }
+    int err = n == 0 ? ENOSPC : errno;
+    if (err == EINTR) continue;
+    if (userGivesUp(st, err)) return false;
+  }
+  w.used = 0;
+  return true;
+}
+
+bool closeSystemFile(core::ProgramState& st, SystemFileWriter& w) {
+  bool ok = flushSystemFile(st, w);
+  if (::close(w.fd) != 0 && ok) {
+    reportFileError(st, errno);
+    ok = false;
+  }
+  w.fd = -1;
+  return ok;
+}
+
+void abandonSystemFile(SystemFileWriter& w) {
+  if (w.fd >= 0) ::close(w.fd);
+  w.fd = -1;
+  w.used = 0;
+}
+
+}  // namespace data

@@ -1,0 +1,44 @@
+// The temporary system file ORDINEX.TMP: rows of little-endian doubles, case k
+// variable i at byte ((k - 1) * recordWidth + (i - 1)) * 8 from dataStart.
+#pragma once
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+
+namespace data {
+
+static_assert(std::endian::native == std::endian::little, "system rows are little-endian doubles");
+
+inline constexpr const char* systemFileName = "ORDINEX.TMP";
+
+// The case reader of system-row sources: up to 8 cases into the case block.
+void readSystemRows(core::ProgramState& st);
+
+// Opens a system-row file as the data source, read through a large buffer.
+// False (errno set) when it cannot be opened.
+bool openSystemRowSource(core::ProgramState& st, const std::string& path);
+
+// Writes doubles to a new system file through a buffer.
+struct SystemFileWriter {
+  int fd = -1;
+  std::vector<double> buffer = std::vector<double>(8192);
+  size_t used = 0;
+};
+
+// Creates (or truncates) the file; on failure shows the error window, false.
+bool createSystemFile(core::ProgramState& st, SystemFileWriter& w, const std::string& path);
+// Writes out the buffer. A failed write is shown in the error window and tried
+// again; false when the user gave up with Escape.
+bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w);
+inline bool writeSystemValue(core::ProgramState& st, SystemFileWriter& w, double v) {
+  w.buffer[w.used++] = v;
+  return w.used < w.buffer.size() || flushSystemFile(st, w);
+}
+// Flushes and closes; false when the data did not all reach the file.
+bool closeSystemFile(core::ProgramState& st, SystemFileWriter& w);
+// Closes without caring for the data (the file is about to be deleted).
+void abandonSystemFile(SystemFileWriter& w);
+
+}  // namespace data

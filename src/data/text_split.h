@@ -1,0 +1,44 @@
+// Splitting the lines of a text data file into fields.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+inline constexpr int maxTextFields = 35;
+inline constexpr int maxFieldLength = 255;
+
+// A text file read through a buffer; a line ends at LF or CR LF.
+struct TextSource {
+  std::FILE* file = nullptr;
+  std::vector<char> buffer = std::vector<char>(1 << 16);
+  size_t pos = 0, end = 0;
+  bool endOfFile = false;
+  int error = 0;  // host error number of a failed read
+};
+
+// The fields of one line, upper-cased, numbered 1..count.
+struct TextFields {
+  std::array<std::array<char, maxFieldLength>, maxTextFields + 1> text;
+  std::array<uint16_t, maxTextFields + 1> length{};  // beyond 255: the field was cut
+  int count = 0;
+  bool dataLine = false;  // false for a comment line (empty or starting with "*")
+  std::string_view field(int i) const {
+    return {text[i].data(), length[i] > maxFieldLength ? size_t(maxFieldLength) : length[i]};
+  }
+  bool fieldCut(int i) const { return length[i] > maxFieldLength; }
+};
+
+// Reads the file from its current position.
+void startTextSource(TextSource& src, std::FILE* file);
+
+// Reads one line and splits it. Commas and tabs separate fields one each; a
+// run of spaces is one separator (leading spaces of the line none); double
+// quotes are dropped; at most 35 fields are taken. False when no line was
+// left (end of file, or a read error recorded in src.error).
+bool splitTextLine(TextSource& src, TextFields& out);
+
+}  // namespace data

@@ -1,0 +1,124 @@
+#include "data/value_store.h"
+
+#include "data/case_block.h"
+#include "data/case_selection.h"
+#include "data/memory.h"
+#include "report/indicator.h"
+#include "screen/screen.h"
+
+namespace data {
+
+namespace {
+
+// Forgets the previous collection, remembers the heap position and takes the
+// first chunk. False when even that chunk does not fit.
+bool startCollection(core::ProgramState& st, bool takeChunk) {
+  auto& s = st.data.store;
+  if (s.chargedBytes > 0) releaseToMark(st, s.heapMark);
+  s.entries.clear();
+  s.sorted = false;
+  s.sysMissingCount = 0;
+  s.userMissingCount = 0;
+  s.heapMark = takeHeapMark(st);
+  st.memory.mark = s.heapMark;
+  if (!takeChunk) return false;
+  if (!chargeMemory(st, storeChunkBytes)) {
+    st.abortFlag = st.outOfMemoryFlag = true;
+    return false;
+  }
+  s.chargedBytes = storeChunkBytes;
+  return true;
+}
+
+// Appends one entry; false (flags set, nothing stored) when the chunk it
+// needs cannot be taken.
+bool append(core::ProgramState& st, double first, double second) {
+  auto& s = st.data.store;
+  size_t n = s.entries.size() + 1;
+  if (n % storeChunkEntries == 0) {
+    if (!chargeMemory(st, storeChunkBytes)) {
+      st.abortFlag = st.outOfMemoryFlag = true;
+      return false;
+    }
+    s.chargedBytes += storeChunkBytes;
+  }
+  s.entries.push_back({first, second});
+  return true;
+}
+
+void showWait(core::ProgramState& st) {
+  const auto& c = st.screen.colours;
+  report::showIndicator(st, "WAIT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
+}
+
+// Reads every case of the data set and hands the selected rows to `take`,
+// which returns false to end the collection.
+template <class Take>
+void forSelectedCases(core::ProgramState& st, Take take) {
+  auto& d = st.data;
+  rewindCases(st);
+  bool going = true;
+  do {
+    readCaseBlock(st);
+    for (int r = 1; r <= d.block.rowsFilled && going; ++r)
+      if (isCaseSelected(st, r)) going = take(r);
+  } while (going && d.block.casesRead < d.dict.caseCount && !st.abortFlag);
+}
+
+}  // namespace
+
+void collectValues(core::ProgramState& st, int v) {
+  auto& d = st.data;
+  auto& s = d.store;
+  if (startCollection(st, true)) {
+    if (st.keyboardMode) {
+      for (int r = 1; r <= core::keyboardRows; ++r) {
+        double x = d.keyboard.rows[r][v - core::keyboardVar1];
+        if (x == core::systemMissing) ++s.sysMissingCount;
+        else if (!append(st, x, 0.0)) break;
+      }
+    } else {
+      forSelectedCases(st, [&](int r) {
+        double x = d.block.slot(r, v);
+        if (x == core::systemMissing) ++s.sysMissingCount;
+        else if (x == d.dict.variables[v].missingValue) ++s.userMissingCount;
+        else return append(st, x, 0.0);
+        return true;
+      });
+    }
+  }
+  showWait(st);
+  s.printDecimalsX = d.dict.variables[v].decimals;
+}
+
+void collectPairs(core::ProgramState& st, int x, int y) {
+  auto& d = st.data;
+  auto& s = d.store;
+  const auto& vars = d.dict.variables;
+  int vx = d.xList.vars[st.keyboardMode ? 1 : x], vy = d.yList.vars[st.keyboardMode ? 1 : y];
+  uint8_t tx = vars[vx].type, ty = vars[vy].type;
+  bool acceptable = (core::isNumericType(tx) && core::isNumericType(ty)) ||
+                    (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
+  if (!startCollection(st, acceptable)) return;
+  if (st.keyboardMode) {
+    for (int r = 1; r <= core::keyboardRows; ++r) {
+      double a = d.keyboard.rows[r][vx - core::keyboardVar1];
+      double b = d.keyboard.rows[r][vy - core::keyboardVar1];
+      bool ma = a == core::systemMissing, mb = b == core::systemMissing;
+      if (!ma && !mb) {
+        if (!append(st, a, b)) break;
+      } else if (ma != mb) {
+        ++s.sysMissingCount;
+      }
+    }
+  } else {
+    forSelectedCases(st, [&](int r) {
+      return !isCaseComplete(st, r, x, y) || append(st, d.block.slot(r, vx), d.block.slot(r, vy));
+    });
+  }
+  showWait(st);
+  s.printDecimalsX = vars[vx].decimals;
+  s.printDecimalsY = vars[vy].decimals;
+}
+
+}  // namespace data

@@ -1,0 +1,26 @@
+// Gathering the valid values of a procedure run into the value store.
+//
+// The store's memory is charged to the budget a chunk of 200 entries at a time
+// (the first chunk holds entries 1 to 199, entry 200 starts the next), and a
+// chunk is only taken while the memory reserve stays free; when one cannot be
+// taken the abort and out-of-memory flags are set and the collection ends
+// with the values gathered so far.
+#pragma once
+#include <cstddef>
+
+#include "core/program_state.h"
+
+namespace data {
+
+inline constexpr int storeChunkEntries = 200;
+inline constexpr size_t storeChunkBytes = 3216;
+
+// The valid values of variable v over the selected cases (first value only).
+void collectValues(core::ProgramState& st, int v);
+
+// The valid (X, Y) pairs of the selected, complete cases for X-list position x
+// and Y-list position y. Collects nothing when the pair is not acceptable
+// (a non-numeric variable, or a memo when string variables are allowed).
+void collectPairs(core::ProgramState& st, int x, int y);
+
+}  // namespace data
