@@ -2,8 +2,11 @@
 // and the pair under way.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace core {
+
+struct ProgramState;
 
 struct RunState {
   // The "Selection : " switch, a toggle byte (0 "No ", 1 "Yes"); off at every start
@@ -19,6 +22,9 @@ struct RunState {
   // Set by the group-forming procedures before they call checkGroups.
   int16_t groupCount = 0;
   bool tooManyValues = false;
+
+  // Redraws the free-memory figure of the status line; set by the program body.
+  std::function<void(ProgramState&)> showFreeMemory;
 };
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "data/case_block.h"
 #include "numeric/real48.h"
 #include "report/text_ops.h"
 
@@ -41,22 +42,18 @@ bool isVariableOfDataSet(const core::ProgramState& st, int v) {
   return v >= 1 && v <= st.data.dict.recordWidth && v <= core::maxVariables;
 }
 
-bool isMissingIn(const core::ProgramState& st, int v, double x) {
-  return x == core::systemMissing || x == st.data.dict.variables[size_t(v)].missingValue;
-}
-
 // One condition on the case in `row`. Both sides are rounded to the 6-byte format,
 // so a case value compares equal to the same number typed as the constant.
 bool conditionHolds(const core::ProgramState& st, int row, int var, const std::string& op,
                     int valueVar, double constant) {
   if (!isVariableOfDataSet(st, var)) return false;
   double x = st.data.block.slot(row, var);
-  if (isMissingIn(st, var, x)) return false;
+  if (isMissingValue(st, var, x)) return false;
   double v = constant;
   if (valueVar != -1) {
     if (!isVariableOfDataSet(st, valueVar)) return false;
     v = st.data.block.slot(row, valueVar);
-    if (isMissingIn(st, valueVar, v)) return false;
+    if (isMissingValue(st, valueVar, v)) return false;
     v = numeric::roundReal48(v);
   }
   x = numeric::roundReal48(x);
