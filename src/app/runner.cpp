@@ -1,0 +1,75 @@
+#include "app/runner.h"
+
+#include "data/value_store.h"
+#include "report/report_writer.h"
+#include "ui/dialog.h"
+#include "ui/menu_bar.h"
+
+namespace app {
+
+namespace {
+
+const std::string& labelOf(const core::ProgramState& st, int v) {
+  static const std::string none;
+  return v >= 1 && v <= core::maxVariables ? st.data.dict.labels[size_t(v)] : none;
+}
+
+}  // namespace
+
+PairProcedure pairProcedureFor(int commandCode) {
+  switch (commandCode) {
+    // Each paired procedure is entered here as it is built: 303 crosstab,
+    // 404 regression, 501 to 507 the rank tests, 602 and 603 the resampling runs.
+    default: return nullptr;
+  }
+}
+
+void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
+              const std::string& joiner) {
+  runPairs(st, firstField, lastField, title, joiner, pairProcedureFor(st.commandCode));
+}
+
+void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
+              const std::string& joiner, const PairProcedure& procedure) {
+  if (firstField != 0) {
+    ui::runOptionDialog(st, firstField, lastField);
+  } else {
+    st.dialogCancelled = false;
+    ui::restoreMenuScreen(st);
+  }
+  if (st.dialogCancelled) return;
+  if (st.commandCode == 303) st.stringVariablesAllowed = true;
+  const auto& d = st.data;
+  for (int x = 1; x <= d.xList.count; ++x) {
+    for (int y = 1; y <= d.yList.count; ++y) {
+      if (st.abortFlag) continue;
+      st.run.pairX = int16_t(x);
+      st.run.pairY = int16_t(y);
+      data::collectPairs(st, x, y);
+      report::writeReport(st, title);
+      writePairHeading(st, d.yList.vars[size_t(y)], d.xList.vars[size_t(x)], joiner);
+      if (data::checkPair(st, x, y)) {
+        data::writeSelectionHeader(st);
+        if (procedure) procedure(st);
+      }
+      data::releaseProcedureMemory(st);
+      report::reportEnd(st);
+    }
+  }
+}
+
+void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
+                      const std::string& joiner) {
+  const auto& a = st.data.dict.variables[size_t(yVariable)];
+  const auto& b = st.data.dict.variables[size_t(xVariable)];
+  const std::string& la = labelOf(st, yVariable);
+  const std::string& lb = labelOf(st, xVariable);
+  if (la.empty() && lb.empty()) {
+    report::writeReportLine(st, ":  " + a.name + " " + joiner + " " + b.name);
+    return;
+  }
+  report::writeReportLine(st, "\r\n\r\n" + report::blanks(6) + report::padRight(a.name, 10) + la);
+  report::writeReportLine(st, report::padLeft(joiner, 6) + report::padRight(b.name, 10) + lb);
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// The pair runner: a procedure applied to every pair of a variable of the X
+// list with a variable of the Y list, each pair with its heading and checks.
+// The checks it shares with the whole-list procedures are in data/analysis_checks.h.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/program_state.h"
+#include "data/analysis_checks.h"
+
+namespace app {
+
+// A procedure run for one pair; it reads the pair through st.run.pairX and pairY.
+using PairProcedure = std::function<void(core::ProgramState&)>;
+
+// The procedure the runner calls for each pair of the command, or an empty one
+// (the heading and the end of report are still written).
+PairProcedure pairProcedureFor(int commandCode);
+
+// Opens the option dialog of fields firstField..lastField (0: no dialog), then
+// for every (X, Y) pair, X outer: collects the pair, writes the title and the
+// heading, checks the pair, writes the selection header, runs the procedure of
+// st.commandCode, releases its memory and ends the report. Pairs met with the
+// abort flag set are passed over without output.
+void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
+              const std::string& joiner);
+// The same with the procedure given.
+void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
+              const std::string& joiner, const PairProcedure& procedure);
+
+// The heading of a pair (variable numbers; y first): two lines with the labels
+// when either variable has one, else ":  Y joiner X" on the line of the title.
+void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
+                      const std::string& joiner);
+
+}  // namespace app
