@@ -7,6 +7,7 @@ namespace data {
 
 namespace {
 constexpr int diskReadError = 100;
+constexpr int accessDenied = 5;
 }
 
 bool userGivesUp(core::ProgramState& st, int err) {
@@ -16,6 +17,12 @@ bool userGivesUp(core::ProgramState& st, int err) {
 
 void reportFileError(core::ProgramState& st, int err) {
   int code = err == 0 ? diskReadError : report::ioCodeFromErrno(err);
+  if (code == accessDenied) {
+    // The shared texts have none for this host's permission errors.
+    st.ioResult = code;
+    report::showErrorWindow(st, "Access denied");
+    return;
+  }
   report::checkIo(st, code);
 }
 
