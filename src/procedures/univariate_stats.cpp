@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "numeric/real48.h"
+#include "numeric/sorting.h"
+#include "report/report_writer.h"
 
 namespace procedures {
 
@@ -31,9 +33,14 @@ void finishVariance(MomentRecord& r) {
   if (r.spread != 0) r.spread = r.spread / (r.n - 1);
 }
 
-MomentRecord columnMoments(const core::ValueStore& store, int column) {
+MomentRecord accumulateColumn(const core::ValueStore& store, int column) {
   MomentRecord r;
   for (const core::ValueEntry& e : store.entries) addObservation(r, columnValue(e, column));
+  return r;
+}
+
+MomentRecord columnMoments(const core::ValueStore& store, int column) {
+  MomentRecord r = accumulateColumn(store, column);
   finishVariance(r);
   return r;
 }
@@ -96,6 +103,70 @@ std::optional<double> percentileValue(const core::ValueStore& store, int s, int 
 
 int statisticDecimals(const core::ValueStore& store) {
   return std::max<int>(store.printDecimalsX, 3);
+}
+
+}  // namespace procedures
+
+namespace procedures {
+
+ShapeResults shapeStatistics(core::ProgramState& st, numeric::SortState& ss) {
+  ShapeResults out;
+  out.moments = columnMoments(st.data.store, 1);
+  shapeFromMoments(st.data.store, out);
+  numeric::sortValueStore(st, ss, 1);
+  out.sampleMode = modeOfSortedColumn(st.data.store);
+  return out;
+}
+
+void writeStatisticsBlock(core::ProgramState& st, numeric::SortState& ss) {
+  const ShapeResults sh = shapeStatistics(st, ss);
+  const MomentRecord& m = sh.moments;
+  const int d = statisticDecimals(st.data.store);
+  const double sd = std::sqrt(m.spread);
+  const double se = sd / std::sqrt(double(st.data.store.pairCount()));
+  const double median = numeric::medianOfColumn(st, ss, 1);
+  auto num = [&](double x, int w) { return report::formatNumber(st, x, w, d); };
+  const std::string gap = report::blanks(7);
+  report::writeReportLine(st, "\r\n   Mean" + num(m.mean, 15) + gap + "Std Err" + num(se, 12) +
+                                  gap + "Median" + num(median, 13));
+  report::writeReportLine(st, report::blanks(3) + "Mode" + num(sh.sampleMode, 15) + gap +
+                                  "Std Dev" + num(sd, 12) + gap + "Variance" + num(m.spread, 11));
+  report::writeReportLine(st, report::blanks(3) + "Kurtosis" + num(sh.kurtosis, 11) + gap +
+                                  "Skewness" + num(sh.skewness, 11) + gap + "Range" +
+                                  num(m.maximum - m.minimum, 14));
+  report::writeReportLine(st, report::blanks(3) + "Minimum" + num(m.minimum, 12) + gap + "Maximum" +
+                                  num(m.maximum, 12) + gap + "Sum" + num(m.sum, 16));
+}
+
+void writePercentileTable(core::ProgramState& st, numeric::SortState& ss, int16_t g) {
+  numeric::sortValueStore(st, ss, 1);
+  report::writeReportLine(st, "");
+  const double step = numeric::roundReal48(100.0 / g);
+  const std::string heading = "Percentile" + report::blanks(4) + "Value" + report::blanks(6);
+  report::writeReport(st, heading + heading + heading);
+  report::writeReportLine(st, "\r\n");
+  const int decimals = st.data.store.printDecimalsX;
+  for (int s = 1; s <= g - 1; ++s) {
+    report::writeReport(st, report::formatNumber(st, s * step, 7, 2));
+    const std::optional<double> v = percentileValue(st.data.store, s, g);
+    report::writeReport(st, v ? report::formatNumber(st, *v, 12, decimals)
+                              : report::blanks(7) + "." + report::blanks(4));
+    if (s % 3 != 0) {
+      report::writeReport(st, report::blanks(6));
+    } else {
+      report::writeReportLine(st, "");
+    }
+  }
+  if ((g - 1) % 3 != 0) report::writeReportLine(st, "");
+}
+
+std::string writeDescriptiveLine(const core::ProgramState& st, MomentRecord& r, int d) {
+  if (r.n == 0) return report::blanks(7) + "Variable is missing for every case" + report::blanks(8);
+  finishVariance(r);
+  return report::formatNumber(st, r.mean, 11, d) +
+         report::formatNumber(st, std::sqrt(r.spread), 11, d) +
+         report::formatNumber(st, r.minimum, 10, d) + report::formatNumber(st, r.maximum, 10, d) +
+         report::formatNumber(st, r.n, 7, 0);
 }
 
 }  // namespace procedures

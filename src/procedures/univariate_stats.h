@@ -6,13 +6,14 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "numeric/sorting.h"
 
 namespace procedures {
 
 // Running moments of one variable or group; all fields 0 when cleared.
 struct MomentRecord {
   double n = 0;
-  double key = 0;     // left alone by the accumulation: a group keeps its value here
+  double key = 0;  // left alone by the accumulation: a group keeps its value here
   double mean = 0;
   double spread = 0;  // sum of squared deviations while adding; the variance after finishVariance
   double sum = 0;
@@ -25,6 +26,10 @@ void addObservation(MomentRecord& r, double x);
 
 // Turns the spread into the variance. Call once only: a second call divides again.
 void finishVariance(MomentRecord& r);
+
+// A cleared record with every entry's value of column 1 or 2 added, variance not
+// yet finished.
+MomentRecord accumulateColumn(const core::ValueStore& store, int column);
 
 // A cleared record filled with every entry's value of column 1 or 2, variance finished.
 MomentRecord columnMoments(const core::ValueStore& store, int column);
@@ -39,7 +44,7 @@ struct ShapeResults {
 
 // Moments, skewness, kurtosis and the mode of column 1; leaves the store sorted
 // by column 1.
-ShapeResults shapeStatistics(core::ProgramState& st);
+ShapeResults shapeStatistics(core::ProgramState& st, numeric::SortState& ss);
 
 // Skewness and kurtosis from the column-1 values and their moments (no sorting).
 void shapeFromMoments(const core::ValueStore& store, ShapeResults& out);
@@ -57,13 +62,13 @@ int statisticDecimals(const core::ValueStore& store);
 
 // Four report lines: mean, standard error, median, mode, spread, shape, range,
 // extremes and sum of column 1. Needs N >= 1.
-void writeStatisticsBlock(core::ProgramState& st);
+void writeStatisticsBlock(core::ProgramState& st, numeric::SortState& ss);
 
 // The percentiles 100*s/g, s = 1..g-1, three to a line. Needs N >= 1.
-void writePercentileTable(core::ProgramState& st, int16_t g);
+void writePercentileTable(core::ProgramState& st, numeric::SortState& ss, int16_t g);
 
 // Finishes the record's variance and returns mean, standard deviation, minimum,
 // maximum and n as one piece of text (not written).
-std::string writeDescriptiveLine(MomentRecord& r, int d);
+std::string writeDescriptiveLine(const core::ProgramState& st, MomentRecord& r, int d);
 
 }  // namespace procedures

@@ -1,9 +1,10 @@
 // Moments, shape, mode and percentiles of one column of the value store.
+#include "procedures/univariate_stats.h"
+#include "../support/analysis_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "procedures/univariate_stats.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST(Percentiles, AgreeWithRType6AndUndefinedOutside) {
 }
 
 TEST(Shape, SkewnessAndKurtosisAgreeWithMomentFormulas) {
-  // R 4.2 with divisor n: m3 / m2^1.5 = -0.021081689849677412, m4 / m2^2 - 3 = -1.593389648771070144.
+  // R 4.2 with divisor n: m3 / m2^1.5 = -0.021081689849677412, m4 / m2^2 - 3 =
+  // -1.593389648771070144.
   core::ValueStore s = storeOf({1.5, 2, 7, 10, 11, 3.25, 8});
   procedures::ShapeResults out;
   out.moments = procedures::columnMoments(s, 1);
@@ -115,6 +117,91 @@ TEST(Shape, SkewnessAndKurtosisAgreeWithMomentFormulas) {
   procedures::shapeFromMoments(c, k);
   EXPECT_EQ(k.skewness, 0);
   EXPECT_EQ(k.kurtosis, 0);
+}
+
+}  // namespace
+
+// The two report blocks, read back from the report file.
+namespace {
+
+std::string right(const std::string& text, size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+struct ReportBlocks : ::testing::Test {
+  testing_support::AnalysisFixture fx{{"X"}};
+  numeric::SortState ss;
+  void values(const std::vector<double>& xs, uint8_t decimals) {
+    fx.st->data.store = storeOf(xs);
+    fx.st->data.store.printDecimalsX = decimals;
+  }
+};
+
+// Numbers from R 4.2: mean, sd/sqrt(n), median, sd, var, range, min, max, sum of
+// c(1.5, 2, 7, 10, 11, 3.25, 8); skewness and kurtosis as in Shape above; the mode
+// of all-distinct values is the minimum. Print decimals 2 are raised to 3.
+TEST_F(ReportBlocks, StatisticsBlock) {
+  values({1.5, 2, 7, 10, 11, 3.25, 8}, 2);
+  procedures::writeStatisticsBlock(*fx.st, ss);
+  const std::string g = std::string(7, ' ');
+  EXPECT_EQ(fx.report(),
+            "\r\n"
+            "   Mean" + right("6.107", 15) + g + "Std Err" + right("1.462", 12) + g + "Median" +
+                right("7.000", 13) + "\r\n" +
+            "   Mode" + right("1.500", 15) + g + "Std Dev" + right("3.867", 12) + g + "Variance" +
+                right("14.955", 11) + "\r\n" +
+            "   Kurtosis" + right("-1.593", 11) + g + "Skewness" + right("-.021", 11) + g +
+                "Range" + right("9.500", 14) + "\r\n" +
+            "   Minimum" + right("1.500", 12) + g + "Maximum" + right("11.000", 12) + g + "Sum" +
+                right("42.750", 16) + "\r\n");
+}
+
+// One value: standard error, deviation, variance, shape and range all 0.
+TEST_F(ReportBlocks, StatisticsBlockOfOneValue) {
+  values({4.25}, 4);
+  procedures::writeStatisticsBlock(*fx.st, ss);
+  const std::string r = fx.report();
+  const std::string g = std::string(7, ' ');
+  EXPECT_NE(r.find("   Mean" + right("4.2500", 15) + g + "Std Err" + right(".0000", 12) + g +
+                   "Median" + right("4.2500", 13)),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("   Kurtosis" + right(".0000", 11) + g + "Skewness" + right(".0000", 11) + g +
+                   "Range" + right(".0000", 14)),
+            std::string::npos)
+      << r;
+}
+
+// Percentiles of 1..9 by hand: pos = 10 * step * s / 100. Thirds give 3.33 and 6.67
+// (R's quantile type 6 agrees: 3.333333, 6.666667).
+TEST_F(ReportBlocks, PercentileTableLayout) {
+  const std::string heading =
+      "\r\nPercentile    Value      Percentile    Value      Percentile    Value      \r\n\r\n";
+  const std::string gap(6, ' ');
+  const std::string undefined = std::string(7, ' ') + "." + std::string(4, ' ');
+  struct Case {
+    std::vector<double> xs;
+    int16_t g;
+    std::string body;
+  } cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 4,
+       "  25.00" + right("2.5", 12) + gap + "  50.00" + right("5.0", 12) + gap + "  75.00" +
+           right("7.5", 12) + "\r\n"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 3,
+       "  33.33" + right("3.3", 12) + gap + "  66.67" + right("6.7", 12) + gap + "\r\n"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, ""},
+      {{4}, 5,
+       "  20.00" + undefined + gap + "  40.00" + undefined + gap + "  60.00" + undefined +
+           "\r\n" + "  80.00" + undefined + gap + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    testing_support::AnalysisFixture f{{"X"}};
+    f.st->data.store = storeOf(c.xs);
+    f.st->data.store.printDecimalsX = 1;
+    procedures::writePercentileTable(*f.st, ss, c.g);
+    EXPECT_EQ(f.report(), heading + c.body) << "g = " << c.g;
+    ss = {};
+  }
 }
 
 }  // namespace
