@@ -70,6 +70,95 @@ std::string compressHelpLine(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// A source line with "{" and "}" turned into the colour switches; "" or the fault.
+std::string emphasised(const std::string& text, std::string& out, size_t& shown) {
+  out.clear();
+  shown = 0;
+  bool on = false;
+  for (char c : text) {
+    if (c == '{' || c == '}') {
+      if ((c == '{') == on) return on ? "\"{\" inside emphasis" : "\"}\" without \"{\"";
+      on = !on;
+      out += on ? helpEmphasisOn : helpEmphasisOff;
+    } else if (c < 32 || c > 126) {
+      return "character that is not plain ASCII";
+    } else {
+      out += c;
+      ++shown;
+    }
+  }
+  return on ? "\"{\" not closed" : "";
+}
+
+}  // namespace
+
+std::string buildHelpLines(const std::vector<HelpSourceFile>& sources,
+                           std::vector<std::string>& lines) {
+  lines.assign(size_t(helpTopicCount * helpTopicLines), "");
+  std::vector<bool> seen(size_t(helpTopicCount + 1), false);
+  for (const auto& src : sources) {
+    int topic = 0, used = 0, lineNo = 0;
+    std::vector<std::string> pending;  // blank lines kept only when text follows
+    size_t pos = 0;
+    while (pos < src.text.size()) {
+      size_t end = src.text.find('\n', pos);
+      if (end == std::string::npos) end = src.text.size();
+      std::string line = src.text.substr(pos, end - pos);
+      pos = end + 1;
+      ++lineNo;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      auto fault = [&](const std::string& what) {
+        return src.name + ":" + std::to_string(lineNo) + ": " + what;
+      };
+      if (!line.empty() && line[0] == '#') continue;
+      if (!line.empty() && line[0] == '@') {
+        size_t digits = line.find_first_not_of("0123456789", 1);
+        if (digits == 1) return fault("\"@\" needs a topic number");
+        topic = std::stoi(line.substr(1, digits - 1));
+        if (topic < 1 || topic > helpTopicCount) return fault("topic number out of range");
+        if (seen[size_t(topic)]) return fault("topic " + std::to_string(topic) + " given twice");
+        seen[size_t(topic)] = true;
+        std::string title, text;
+        size_t shown = 0;
+        if (digits != std::string::npos) title = line.substr(digits);
+        title = title.substr(std::min(title.size(), title.find_first_not_of(' ')));
+        std::string why = emphasised(title, text, shown);
+        if (!why.empty()) return fault(why);
+        if (shown > 63) return fault("title wider than 63 columns");
+        lines[size_t((topic - 1) * helpTopicLines)] = text;
+        used = 0;
+        pending.clear();
+        continue;
+      }
+      if (topic == 0) {
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        return fault("text before the first topic");
+      }
+      std::string text;
+      size_t shown = 0;
+      std::string why = emphasised(line, text, shown);
+      if (!why.empty()) return fault(why);
+      if (shown > size_t(helpTextWidth))
+        return fault("line wider than " + std::to_string(helpTextWidth) + " columns");
+      if (shown == 0 || text.find_first_not_of(' ') == std::string::npos) {
+        pending.push_back("");
+        continue;
+      }
+      pending.push_back(text);
+      if (used + int(pending.size()) > helpTopicLines - 1)
+        return fault("topic " + std::to_string(topic) + " has more than " +
+                     std::to_string(helpTopicLines - 1) + " lines");
+      for (auto& p : pending) lines[size_t((topic - 1) * helpTopicLines + 1 + used++)] = p;
+      pending.clear();
+    }
+  }
+  for (int t = 1; t <= helpTopicCount; ++t)
+    if (!seen[size_t(t)]) return "topic " + std::to_string(t) + " is missing";
+  return "";
+}
+
 std::string expandHelpLine(const std::string& line) {
   return report::expandReportLine(line, helpAlphabetA, helpAlphabetB);
 }

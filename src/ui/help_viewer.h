@@ -2,6 +2,7 @@
 // paging through continued topics.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
 
@@ -27,6 +28,22 @@ int menuHelpTopic(int menu, int item);
 void showHelp(core::ProgramState& st, int topic);
 // One expanded help line at (column, row), with its colour switches.
 void writeHelpLine(core::ProgramState& st, const std::string& text, int column, int row);
+
+inline constexpr int helpTopicCount = 69;
+
+// One source file of help topics: its name (for messages) and its text.
+struct HelpSourceFile {
+  std::string name;
+  std::string text;
+};
+
+// Turns help sources into the help file's lines, before coding: topic t takes
+// lines (t - 1) x 15 + 1 to t x 15, the title first, "{" and "}" turned into
+// the emphasis switches. Returns "" or a message naming the file and line of
+// the first fault (line too wide, too many lines, unbalanced brace, a topic
+// missing, twice or out of range, a character that is not plain ASCII).
+std::string buildHelpLines(const std::vector<HelpSourceFile>& sources,
+                           std::vector<std::string>& lines);
 
 // The compact coding of a help line (runs, pairs of the help alphabets,
 // quoted bytes); expandHelpLine gives the text back.
