@@ -1,0 +1,260 @@
+// Descriptives over a small data set read as system rows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/analysis_fixture.h"
+#include "data/dictionary.h"
+#include "procedures/descriptives.h"
+
+namespace {
+
+constexpr double M = core::systemMissing;
+
+// The cases as a file of doubles read through a counting stream, so a test can
+// tell how often the data were read.
+struct CaseSource {
+  std::vector<char> bytes;
+  size_t position = 0;
+  size_t delivered = 0;
+
+  static ssize_t read(void* c, char* buf, size_t size) {
+    auto* s = static_cast<CaseSource*>(c);
+    size_t n = std::min(size, s->bytes.size() - std::min(s->position, s->bytes.size()));
+    std::memcpy(buf, s->bytes.data() + s->position, n);
+    s->position += n;
+    s->delivered += n;
+    return ssize_t(n);
+  }
+  static int seek(void* c, off64_t* offset, int whence) {
+    auto* s = static_cast<CaseSource*>(c);
+    off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off64_t(s->position)
+                                                                : off64_t(s->bytes.size());
+    s->position = size_t(base + *offset);
+    *offset = off64_t(s->position);
+    return 0;
+  }
+};
+
+double text8(const char* s) {
+  char b[8];
+  std::memset(b, ' ', 8);
+  std::memcpy(b, s, std::min<size_t>(8, std::strlen(s)));
+  double d;
+  std::memcpy(&d, b, 8);
+  return d;
+}
+
+struct Variable {
+  std::string name;
+  uint8_t type;
+  uint8_t decimals;
+  char mark;
+  std::string label = "";
+  double missingValue = M;
+};
+
+struct DescriptivesRun : ::testing::Test {
+  std::unique_ptr<testing_support::AnalysisFixture> fixture =
+      std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{});
+  testing_support::AnalysisFixture* fx = fixture.get();
+  CaseSource source;
+
+  ~DescriptivesRun() override {
+    closeSource();
+  }
+  void closeSource() {
+    if (fx->st->data.source) std::fclose(fx->st->data.source);
+    fx->st->data.source = nullptr;
+  }
+
+  // Starts over with keys for the terminal (before the data set is described).
+  void withKeys(const std::string& keys) {
+    closeSource();
+    fixture = std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{}, keys);
+    fx = fixture.get();
+  }
+
+  void dataSet(const std::vector<Variable>& vars, const std::vector<std::vector<double>>& cases) {
+    core::ProgramState& st = *fx->st;
+    auto& d = st.data.dict;
+    for (size_t i = 0; i < vars.size(); ++i) {
+      auto& v = d.variables[i + 1];
+      v.name = vars[i].name;
+      v.type = vars[i].type;
+      v.decimals = vars[i].decimals;
+      v.width = 8;
+      v.mark = vars[i].mark;
+      v.missingValue = vars[i].missingValue;
+      if (!vars[i].label.empty()) data::setVariableLabel(st, int(i + 1), vars[i].label);
+    }
+    d.recordWidth = uint16_t(vars.size());
+    d.variableCount = int16_t(vars.size());
+    d.caseCount = int32_t(cases.size());
+    d.sourceFormat = core::SourceFormat::SystemRows;
+    d.dataStart = 0;
+    for (const auto& c : cases) {
+      EXPECT_EQ(c.size(), vars.size());
+      source.bytes.insert(source.bytes.end(), reinterpret_cast<const char*>(c.data()),
+                          reinterpret_cast<const char*>(c.data() + c.size()));
+    }
+    cookie_io_functions_t io{&CaseSource::read, nullptr, &CaseSource::seek, nullptr};
+    st.data.source = fopencookie(&source, "rb", io);
+    std::setvbuf(st.data.source, nullptr, _IONBF, 0);
+    data::buildVarLists(st);
+  }
+
+  void selectWhere(int variable, const std::string& name, const std::string& op, double value,
+                   const std::string& valueText) {
+    core::ProgramState& st = *fx->st;
+    st.run.selectionOn = 1;
+    st.options.cond1Variable = int16_t(variable);
+    st.options.cond1VarName.set(name);
+    st.options.cond1Operator.set(op);
+    st.options.cond1Value.set(valueText);
+    st.options.cond1ValueVariable = -1;
+    st.run.cond1Constant = value;
+    st.options.cond2Variable = -1;
+  }
+};
+
+std::string readGolden(const std::string& name) {
+  std::ifstream in(std::string(ORDINEX_SOURCE_DIR) + "/tests/procedures/golden/" + name,
+                   std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Twelve cases, two blocks; selection GROUP < 3 keeps cases 1-3, 5-7 and 9-11
+// (case 12, whose GROUP is missing, fails the condition).
+//
+// Expected numbers, from R 4.2 on the selected values (mean, sd, min, max, length):
+//   GROUP  c(1,2,1,2,1,1,2,1,1)                       1.33 .50 1.00 2.00 9
+//   SCORE  c(12.5,15,11.25,18.5,14,16.75,13)         14.43 2.53 11.25 18.50 7
+//          (case 3 system-missing, case 6 holds the user-missing 99)
+//   CONST  rep(5, 9)                                   5.00 .00 5.00 5.00 9
+//   SMALL  (1:9)/1000                                  .005 .003 .001 .009 9
+//          (range .008 below 1: three decimals by the automatic rule)
+//   PASSED c(1,0,1,0,1,1,0,1,1)                          .67 .50 .00 1.00 9
+//   EMPTY  system-missing in every case: the missing text.
+// Decimals: 2 when the range is 1 or more or 0 (GROUP, SCORE, CONST, PASSED).
+TEST_F(DescriptivesRun, GoldenReportWithSelection) {
+  dataSet({{"GROUP", core::TypeNumber, 0, 'x'},
+           {"SCORE", core::TypeNumber, 2, 'y', "Test score", 99},
+           {"NAME", core::TypeString, 0, 'x', "First name"},
+           {"CONST", core::TypeNumber, 0, 'z'},
+           {"EMPTY", core::TypeNumber, 1, 'x', "Never answered"},
+           {"SMALL", core::TypeNumber, 3, 'x'},
+           {"PASSED", core::TypeLogical, 0, 'y', "Passed the test"},
+           {"BORN", core::TypeDate, 0, 'x'},
+           {"NOTES", core::TypeMemo, 0, 'y'},
+           {"SKIPPED", core::TypeNumber, 0, ' '}},
+          {
+              {1, 12.5, text8("ANNA"), 5, M, .001, 1, text8("19700101"), M, 1},
+              {2, 15, text8("BERT"), 5, M, .002, 0, text8("19710202"), M, 2},
+              {1, M, text8("CARL"), 5, M, .003, 1, text8("19720303"), M, 3},
+              {3, 40, text8("DORA"), 5, M, .5, 0, text8("19730404"), M, 4},
+              {2, 11.25, text8("EMIL"), 5, M, .004, 0, text8("19740505"), M, 5},
+              {1, 99, text8("FRIDA"), 5, M, .005, 1, text8("19750606"), M, 6},
+              {1, 18.5, text8("GUS"), 5, M, .006, 1, text8("19760707"), M, 7},
+              {3, 50, text8("HANNA"), 5, M, .5, 1, text8("19770808"), M, 8},
+              {2, 14, text8("IDA"), 5, M, .007, 0, text8("19780909"), M, 9},
+              {1, 16.75, text8("JAN"), 5, M, .008, 1, text8("19791010"), M, 10},
+              {1, 13, text8("KAI"), 5, M, .009, 1, text8("19801111"), M, 11},
+              {M, 20, text8("LEA"), 5, M, .5, 0, text8("19811212"), M, 12},
+          });
+  selectWhere(1, "GROUP", "<", 3, "3");
+  const size_t used = fx->st->memory.used;  // the labels of the data set
+  procedures::runDescriptives(*fx->st);
+  EXPECT_EQ(fx->report(), readGolden("descriptives_selection.txt"));
+  EXPECT_FALSE(fx->st->abortFlag);
+  EXPECT_EQ(fx->st->memory.used, used);  // the records are given back
+}
+
+// However many variables are chosen, the cases are read once.
+TEST_F(DescriptivesRun, ReadsTheDataOnce) {
+  std::vector<Variable> vars;
+  for (int v = 1; v <= 10; ++v) vars.push_back({"V" + std::to_string(v), core::TypeNumber, 0, 'x'});
+  std::vector<std::vector<double>> cases;
+  for (int c = 0; c < 100; ++c) cases.push_back(std::vector<double>(10, double(c)));
+  dataSet(vars, cases);
+  procedures::runDescriptives(*fx->st);
+  EXPECT_EQ(source.delivered, source.bytes.size());
+  // Mean of 0..99 is 49.5 and n is 100 on every line (by hand).
+  const std::string r = fx->report();
+  size_t lines = 0;
+  for (size_t p = r.find("49.50"); p != std::string::npos; p = r.find("49.50", p + 1)) ++lines;
+  EXPECT_EQ(lines, 10u) << r;
+}
+
+// Three numeric variables over twenty cases (three blocks), for the paths that
+// stop the report.
+std::vector<std::vector<double>> twentyCases() {
+  std::vector<std::vector<double>> cases;
+  for (int c = 1; c <= 20; ++c) cases.push_back({double(c), double(c % 3), M});
+  return cases;
+}
+
+const std::string cannot = "\r\n*** Ordinex cannot calculate this statistics\r\n    because ";
+const std::string endLine = "----------\r\n";
+
+// Escape while the cases are read: the pass stops after that block and only the
+// interruption message stands before the end of the report.
+TEST_F(DescriptivesRun, EscapeDuringThePass) {
+  withKeys("<Interrupt>");
+  dataSet({{"A", core::TypeNumber, 0, 'x'}, {"B", core::TypeNumber, 0, 'y'},
+           {"C", core::TypeNumber, 0, 'x'}},
+          twentyCases());
+  procedures::runDescriptives(*fx->st);
+  EXPECT_EQ(fx->report(), "\r\n*** User interrrupted ***\r\n" + endLine);
+  EXPECT_EQ(source.delivered, 8u * 3 * 8);  // one block of eight cases
+}
+
+// Too little memory for the records: nothing is read, the memory message is written.
+TEST_F(DescriptivesRun, NoRoomForTheRecords) {
+  dataSet({{"A", core::TypeNumber, 0, 'x'}, {"B", core::TypeNumber, 0, 'y'},
+           {"C", core::TypeNumber, 0, 'x'}},
+          twentyCases());
+  fx->st->memory.budget = fx->st->memory.used + 4096;
+  procedures::runDescriptives(*fx->st);
+  EXPECT_EQ(fx->report(), cannot + "there is not enough computer memory available ***\r\n" + endLine);
+  EXPECT_EQ(source.delivered, 0u);
+}
+
+// A memo field first in the X list stops the report; elsewhere it is only listed.
+TEST_F(DescriptivesRun, MemoFieldFirstInTheXList) {
+  dataSet({{"NOTE", core::TypeMemo, 0, 'x'}, {"B", core::TypeNumber, 0, 'y'},
+           {"C", core::TypeNumber, 0, 'x'}},
+          twentyCases());
+  procedures::runDescriptives(*fx->st);
+  EXPECT_EQ(fx->report(), cannot + "one variable is a memo field ***\r\n" + endLine);
+}
+
+// Keyboard data: only the marked keyboard variable is listed, with the standard
+// deviation of a sample: 2, 4, 4, 4, 5, 5, 7, 9 has mean 5 and sd sqrt(32/7) = 2.14
+// (by hand; R 4.2 sd() agrees: 2.13809).
+TEST_F(DescriptivesRun, KeyboardData) {
+  core::ProgramState& st = *fx->st;
+  st.keyboardMode = true;
+  st.dataSetOpen = false;
+  const double typed[] = {2, 4, 4, 4, 5, 5, 7, 9};
+  // Typed in every other row: the untyped rows between are missing and left out.
+  for (int r = 1; r <= 8; ++r) st.data.keyboard.rows[size_t(r) * 2][0] = typed[r - 1];
+  st.data.keyboard.rows[3][1] = 1;  // KEYBRD2 is not marked
+  st.data.dict.variables[core::keyboardVar1].mark = 'x';
+  data::buildVarLists(st);
+  procedures::runDescriptives(st);
+  const std::string r = fx->report();
+  EXPECT_NE(r.find("\r\nKEYBRD1          5.00       2.14      2.00      9.00      8  \r\n"),
+            std::string::npos)
+      << r;
+  EXPECT_EQ(r.find("KEYBRD2"), std::string::npos) << r;
+}
+
+}  // namespace
