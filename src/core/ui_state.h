@@ -1,6 +1,7 @@
 // Sub-record of ProgramState for the interactive interface.
 #pragma once
 #include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,21 @@ struct MenuState {
   int savedLines = 0;
 };
 
+// The dialog loop and its field editors.
+struct DialogState {
+  int currentField = 0;
+  int lastKey = 0;  // the key (readKey code) that ended the last editor
+  bool insertMode = false;  // kept between fields and dialogs
+  bool upperCase = false;   // typed letters become capitals
+  std::bitset<256> accepted;  // characters the current text field accepts
+  int keystrokes = 0;  // keys read by the last text edit
+  bool pageKeysEndEdit = false;  // PgUp and PgDn end a text edit (keyboard-entry screen)
+  std::string keyboardFileName;  // field 19: the name keyboard data are saved under
+};
+
 struct UiState {
   MenuState menu;
+  DialogState dialog;
 };
 
 }  // namespace core
