@@ -1,5 +1,6 @@
 #include "report/number_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,13 +35,15 @@ std::string floatingForm(double x, int m) {
 // rounded away from zero (printf alone would round it to even).
 std::string fixedForm(double x, int width, int d) {
   if (std::isfinite(x) && x != 0) {
-    std::string next = printed("%.*f", d + 1, x);
-    if (next.back() == '5') {
-      // Every binary fraction ends within 1074 decimals, so this is exact.
-      std::string exact = printed("%.*f", d + 1080, x);
-      size_t at = exact.find('.') + size_t(d) + 1;
-      if (exact.find_first_not_of('0', at + 1) == std::string::npos)
-        x = std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
+    // x = odd * 2^low has exactly -low decimals when low < 0; only when they
+    // all fit in d + 1 decimals can digit d + 1 be an exact half.
+    int e = 0;
+    double m = std::frexp(std::fabs(x), &e);
+    uint64_t bits = uint64_t(std::ldexp(m, 53));
+    int low = e - 53 + std::countr_zero(bits);
+    if (-low <= d + 1) {
+      std::string next = printed("%.*f", d + 1, x);
+      if (next.back() == '5') x = std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
     }
   }
   return printed("%*.*f", width, d, x);

@@ -50,6 +50,8 @@ TEST(FormatNumber, EveryBranch) {
       {2.5, 4, 0, true, "   3"},
       {-2.5, 4, 0, true, "  -3"},
       {0.375, 6, 2, false, "  0.38"},
+      {1.005, 6, 2, true, "  1.00"},  // stored just below 1.005: no half to round
+      {0.15, 5, 1, false, "  0.1"},
       // values that are not there
       {core::systemMissing, 6, 2, true, "      "},
       {core::blankValue, 5, 0, true, "     "},
