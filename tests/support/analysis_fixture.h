@@ -21,9 +21,37 @@ inline std::deque<platform::ScriptToken> keyTokens(const std::string& keys) {
   return tokens;
 }
 
+// A key-script terminal that counts beeps and keeps the screen as it stood
+// when each key was read.
+class RecordingTerminal : public platform::ScriptTerminal {
+ public:
+  using ScriptTerminal::ScriptTerminal;
+  int beeps = 0;
+  std::vector<std::vector<std::string>> screens;  // per key read: rows 1..N as CP437 text
+
+  void beep(int, int) override { ++beeps; }
+  void present(const core::ScreenState& s) override {
+    shownRows.assign(size_t(s.lines), std::string(80, ' '));
+    for (int r = 0; r < s.lines; ++r)
+      for (int c = 0; c < 80; ++c) shownRows[size_t(r)][size_t(c)] = char(s.cells[size_t(r * 80 + c)].ch);
+    ScriptTerminal::present(s);
+  }
+  platform::RawKey readKey() override {
+    screens.push_back(shownRows);
+    return ScriptTerminal::readKey();
+  }
+  // Columns from..from+length-1 of a row of the screen seen at key `k` (0-based).
+  std::string text(size_t k, int row, int from, int length) const {
+    return screens.at(k).at(size_t(row - 1)).substr(size_t(from - 1), size_t(length));
+  }
+
+ private:
+  std::vector<std::string> shownRows;
+};
+
 struct AnalysisFixture {
   std::unique_ptr<core::ProgramState> st = std::make_unique<core::ProgramState>();
-  platform::ScriptTerminal terminal;
+  RecordingTerminal terminal;
 
   // Variables 1.. are numbers with no missing value, named as given.
   explicit AnalysisFixture(const std::vector<std::string>& names, const std::string& keys = "")
