@@ -45,7 +45,8 @@ bool checkPair(core::ProgramState& st, int pairX, int pairY) {
 
 void writeSelectionHeader(core::ProgramState& st) {
   const core::OptionSet& o = st.options;
-  if (!st.run.selectionOn || o.cond1Variable == -1) return;
+  // Keyboard data are never filtered, so their reports announce no selection.
+  if (!st.run.selectionOn || o.cond1Variable == -1 || st.keyboardMode) return;
   std::string line = "  SELECTION: " + o.cond1VarName.str() + " " + o.cond1Operator.str() + " " +
                      o.cond1Value.str();
   if (o.cond2Variable > 0)

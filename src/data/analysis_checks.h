@@ -15,7 +15,8 @@ bool variablesUsable(const core::ProgramState& st, int pairX, int pairY);
 // false, with the reason in the report, when the pair cannot be analysed: a
 // string, date or memo variable, an interruption or a lack of memory.
 bool checkPair(core::ProgramState& st, int pairX, int pairY);
-// The "  SELECTION: " line, after an empty line, when a selection is in force.
+// The "  SELECTION: " line, after an empty line, when a selection is in force
+// (never in keyboard mode, whose data are not filtered).
 void writeSelectionHeader(core::ProgramState& st);
 // false, with a message, when x is blankValue.
 bool checkComputable(core::ProgramState& st, double x);

@@ -87,6 +87,9 @@ TEST(AnalysisChecks, SelectionHeader) {
   data::writeSelectionHeader(*f.st);  // switch off: nothing
   f.st->run.selectionOn = 1;
   data::writeSelectionHeader(*f.st);
+  f.st->keyboardMode = true;
+  data::writeSelectionHeader(*f.st);
+  f.st->keyboardMode = false;
   o.condJoin = 0;
   o.cond2Variable = 0;  // a second condition of no variable is not shown
   data::writeSelectionHeader(*f.st);
