@@ -57,6 +57,7 @@ std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression) {
   if (d < 0) d = 0;
   if (d > 255) d = 255;
   if (x == core::systemMissing || x == core::blankValue) return std::string(size_t(w), ' ');
+  if (x == 0) x = 0.0;  // a computed -0 prints as 0
   const int field = w - 1;
   std::string s = fixedForm(x, field, d);
   double ax = std::fabs(x);

@@ -29,6 +29,7 @@ TEST(FormatNumber, EveryBranch) {
       {-0.25, 6, 2, true, "  -.25"},
       {0.0, 6, 2, true, "   .00"},
       {0.0, 6, 2, false, "  0.00"},
+      {-0.0, 6, 2, false, "  0.00"},
       // fits as it is
       {3.14159, 8, 2, true, "    3.14"},
       {-42.0, 5, 0, true, "  -42"},
