@@ -114,6 +114,27 @@ TEST(Runner, HeadingWithALabelTakesTwoLines) {
             ":  B2 BY  A2\r\n");
 }
 
+TEST(Runner, ProcedureGetsThePairsCollectedAndTheirMemoryIsGivenBack) {
+  RunnerFixture f;
+  f.st->keyboardMode = true;
+  f.lists({core::keyboardVar1}, {core::keyboardVar2});
+  auto& rows = f.st->data.keyboard.rows;
+  rows[1] = {1, 10};
+  rows[2] = {2, core::systemMissing};
+  rows[3] = {3, 30};
+  size_t usedBefore = f.st->memory.used;
+  int32_t pairs = -1;
+  size_t usedDuring = 0;
+  app::runPairs(*f.st, 0, 0, "T", "BY ", [&](core::ProgramState& st) {
+    pairs = st.data.store.pairCount();
+    usedDuring = st.memory.used;
+  });
+  EXPECT_EQ(pairs, 2);
+  EXPECT_GT(usedDuring, usedBefore);
+  EXPECT_EQ(f.st->memory.used, usedBefore);
+  EXPECT_EQ(f.report(), "T:  KEYBRD2 BY  KEYBRD1\r\n" + dashes);
+}
+
 TEST(Runner, DialogLeftWithEscapeRunsNothing) {
   RunnerFixture f("<Esc>");
   bool called = false;
