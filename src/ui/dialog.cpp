@@ -284,10 +284,8 @@ void runOptionDialog(core::ProgramState& st, int first, int last) {
 void entryModePick(core::ProgramState& st) {
   uint8_t value = st.keyboardMode ? 29 : 28;
   editListChoice(st, 14, 5, 28, 29, value, true);
-  if (st.ui.dialog.lastKey != k::Escape) {
-    st.keyboardMode = value == 29;
-    setEntryModeText(st, st.keyboardMode);
-  }
+  if (st.ui.dialog.lastKey != k::Escape) st.keyboardMode = value == 29;
+  setEntryModeText(st, st.keyboardMode);
   data::buildVarLists(st);
   restoreMenuScreen(st);
 }

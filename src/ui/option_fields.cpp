@@ -335,16 +335,21 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
   else if (number == 22 || number == 26) setAcceptedChars(st, data::operatorCharacters);
   else setGeneralChars(st);
 
-  std::string text = number == 19 ? d.keyboardFileName : textAt(opts, f.offset);
+  const std::string original = number == 19 ? d.keyboardFileName : textAt(opts, f.offset);
+  std::string text = original;
   int result = number;
   for (;;) {
     std::string edited = text;
     editText(st, edited, f.column, f.row, f.width);
     bool escaped = d.lastKey == screen::key::Escape;
+    if (escaped) {
+      text = original;
+      break;
+    }
     int code = 0;
-    if (!escaped && number == 3 && !edited.empty() && edited != st.options.reportFileName.str())
+    if (number == 3 && !edited.empty() && edited != st.options.reportFileName.str())
       code = testReportFileName(edited);
-    if (!escaped && number == 10) code = testDataDirectory(edited);
+    if (number == 10) code = testDataDirectory(edited);
     if (code != 0) {
       showIoError(st, code);
       text = edited;

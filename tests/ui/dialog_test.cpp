@@ -1,0 +1,261 @@
+// The dialog loop: navigation, leaving, copying back, chaining, golden screens
+// of every dialog as it opens with the shipped option file, and the entry-mode list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "core/constants.h"
+#include "data/dictionary.h"
+#include "dialog_harness.h"
+#include "ui/dialog.h"
+#include "ui/editors.h"
+
+namespace {
+
+using dialog_testing::Harness;
+namespace fs = std::filesystem;
+
+struct Dialog {
+  const char* name;
+  int first, last;
+  int command;  // the command that opens it
+};
+
+const Dialog dialogs[] = {
+    {"io_options", 1, 11, 102},      {"crosstab", 13, 18, 303},
+    {"keyboard_file", 19, 19, 103},  {"selection", 20, 27, 202},
+    {"wilcoxon", 29, 29, 502},       {"mann_whitney", 30, 33, 501},
+    {"frequencies", 34, 45, 302},    {"median", 46, 48, 507},
+    {"sign", 49, 49, 503},           {"npar_matrix", 50, 53, 508},
+    {"ttest", 55, 58, 402},          {"correlation", 60, 63, 403},
+    {"oneway", 65, 68, 401},         {"sim_univariate", 70, 84, 601},
+    {"sim_bivariate", 70, 86, 602},  {"sim_random", 70, 86, 603},
+    {"moses", 88, 90, 505},          {"regression", 91, 94, 404},
+    {"kolmogorov", 95, 96, 504},     {"kruskal", 101, 102, 506},
+};
+
+// The screen as the dialog stands when its first field waits for a key.
+std::string openedScreen(const Dialog& d) {
+  Harness h("<F1><Esc>");
+  h.state().commandCode = core::CommandCode(d.command);
+  ui::runOptionDialog(h.state(), d.first, d.last);
+  EXPECT_EQ(h.hotKeyScreens.size(), 1u);
+  return h.hotKeyScreens.empty() ? "" : h.hotKeyScreens[0];
+}
+
+class DialogGolden : public ::testing::TestWithParam<Dialog> {};
+
+// The goldens were written with ORDINEX_UPDATE_GOLDEN=1 and checked against the
+// layout templates by eye; DialogLayout in option_fields_test checks every value's
+// place against the field table independently.
+TEST_P(DialogGolden, OpensAsTheGoldenScreen) {
+  const Dialog& d = GetParam();
+  std::string path =
+      std::string(ORDINEX_SOURCE_DIR) + "/tests/ui/golden/dialog_" + d.name + ".txt";
+  std::string got = openedScreen(d);
+  if (std::getenv("ORDINEX_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << got;
+    GTEST_SKIP() << "golden written";
+  }
+  EXPECT_EQ(got, dialog_testing::readText(path)) << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, DialogGolden, ::testing::ValuesIn(dialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The field under way when F1 was pressed, in order.
+std::vector<int> fieldsAtF1(const std::string& keys, int first, int last,
+                            core::OptionSet* edit = nullptr, int command = 0) {
+  Harness h(keys);
+  auto& st = h.state();
+  st.commandCode = core::CommandCode(command);
+  if (edit) st.options = *edit;
+  std::vector<int> fields;
+  st.dialogHotKeyHook = [&](int, int, int) { fields.push_back(st.ui.dialog.currentField); };
+  ui::runOptionDialog(st, first, last);
+  return fields;
+}
+
+TEST(DialogNavigation, WrapsBothWays) {
+  // Crosstab 13..18: Up from the first field goes to the last; Enter there to the first.
+  EXPECT_EQ(fieldsAtF1("<Up><F1><Enter><F1><Shift-Tab><F1><Esc>", 13, 18),
+            (std::vector<int>{18, 13, 18}));
+  // Tab, Enter and Down all move on; Backspace leaves a toggle and moves on too.
+  EXPECT_EQ(fieldsAtF1("<Tab><F1><Backspace><F1><Down><F1><Esc>", 60, 63),
+            (std::vector<int>{61, 62, 63}));
+}
+
+TEST(DialogNavigation, OnlyEscapeAndF10Leave) {
+  Harness h("<Enter><Enter><Enter><Enter><Enter><Tab><Down><Enter><Enter>");
+  EXPECT_THROW(ui::runOptionDialog(h.state(), 91, 94), platform::InputEnded);
+}
+
+TEST(DialogNavigation, PairedTTestSkipsTheGroupFields) {
+  core::OptionSet o = dialog_testing::shippedOptions();
+  o.ttestIndependent = 0;
+  EXPECT_EQ(fieldsAtF1("<Enter><F1><Enter><F1><Esc>", 55, 58, &o),
+            (std::vector<int>{58, 55}));
+  // Choosing "Independent" in the dialog opens them at once.
+  EXPECT_EQ(fieldsAtF1("i<F1><Esc>", 55, 58, &o), (std::vector<int>{56}));
+  o.ttestIndependent = 1;
+  EXPECT_EQ(fieldsAtF1("<Enter><F1><Enter><F1><Esc>", 55, 58, &o),
+            (std::vector<int>{56, 57}));
+}
+
+TEST(DialogExit, EscapeLeavesTheOptionsAndF10KeepsTheEdits) {
+  // Frequencies: Table No, Sort by Frequencies, Bar chart Yes.
+  const std::string edits = "nfy";
+  for (bool accept : {false, true}) {
+    Harness h(edits + (accept ? "<F10>" : "<Esc>"));
+    auto& st = h.state();
+    const core::OptionSet before = st.options;
+    ui::runOptionDialog(st, 34, 45);
+    EXPECT_EQ(st.dialogCancelled, !accept);
+    if (accept) {
+      EXPECT_EQ(st.options.freqTable, 0);
+      EXPECT_EQ(st.options.freqSortBy, 1);
+      EXPECT_EQ(st.options.freqBarChart, 1);
+    } else {
+      EXPECT_EQ(std::memcmp(&before, &st.options, sizeof before), 0);
+    }
+    EXPECT_TRUE(st.screen.boxes.empty());
+    EXPECT_EQ(st.ui.dialog.lastKey, ' ');
+  }
+}
+
+TEST(DialogExit, EscapeInATextFieldAfterTypingCancels) {
+  Harness h("<Down><Down>ZZ<Esc>");
+  auto& st = h.state();
+  ui::runOptionDialog(st, 13, 18);
+  EXPECT_TRUE(st.dialogCancelled);
+  EXPECT_EQ(st.options.crosstabContentList.str(), "COUNT");
+}
+
+TEST(DialogExit, ClosesOnlyItsOwnWindow) {
+  Harness h("<F10>");
+  auto& st = h.state();
+  screen::openBox(st.screen, 1, 1, 10, 5, 0, 7, 1);
+  ui::runOptionDialog(st, 49, 49);
+  EXPECT_EQ(st.screen.boxes.size(), 1u);
+}
+
+TEST(SimulationDialog, SecondDialogFollowsTheEstimator) {
+  struct Case {
+    int estimator;
+    int secondFirst;  // 0: none
+  } cases[] = {{12, 55}, {14, 55}, {15, 55}, {13, 65}, {16, 30}, {19, 101}, {20, 46}, {1, 0}};
+  for (const auto& c : cases) {
+    core::OptionSet o = dialog_testing::shippedOptions();
+    o.simEstimator = uint8_t(c.estimator);
+    Harness h("<F10><F1><F10>");
+    auto& st = h.state();
+    st.options = o;
+    st.commandCode = 602;
+    std::vector<int> fields;
+    st.dialogHotKeyHook = [&](int, int, int) { fields.push_back(st.ui.dialog.currentField); };
+    if (c.secondFirst) {
+      ui::runOptionDialog(st, 70, 86);
+      EXPECT_EQ(fields, std::vector<int>{c.secondFirst}) << c.estimator;
+      EXPECT_TRUE(st.screen.boxes.empty());
+    } else {
+      ui::runOptionDialog(st, 70, 86);
+      EXPECT_TRUE(fields.empty());
+    }
+  }
+}
+
+TEST(SimulationDialog, EscapeOpensNoSecondDialog) {
+  Harness h("<Esc>");
+  auto& st = h.state();
+  st.options.simEstimator = 16;
+  st.commandCode = 603;
+  ui::runOptionDialog(st, 70, 86);
+  EXPECT_TRUE(st.dialogCancelled);
+  EXPECT_TRUE(st.screen.boxes.empty());
+}
+
+TEST(SimulationDialog, UnivariateEditsTheUnivariateEstimator) {
+  // Field 73 lists entries 21..27 for the univariate simulation.
+  Harness h("<Down><Down><Down><Right><Down><Down><Enter><F10>");
+  auto& st = h.state();
+  st.commandCode = 601;
+  ui::runOptionDialog(st, 70, 84);
+  EXPECT_EQ(st.options.simUnivariateEstimator, 23);
+  EXPECT_EQ(st.options.simEstimator, 1);
+}
+
+struct SelectionFixture : Harness {
+  explicit SelectionFixture(const std::string& keys) : Harness(keys) {
+    auto& d = st->data.dict;
+    d.variables[1].name = "AGE";
+    d.variables[2].name = "SEX";
+    d.recordWidth = 2;
+    st->dataSetOpen = true;
+  }
+};
+
+TEST(SelectionDialog, UnknownNameIsRefusedAndEditedAgain) {
+  SelectionFixture h("<Enter>ZZZ<Enter><Esc><F1><Del><Del><Del>AGE<F10>");
+  auto& st = h.state();
+  std::vector<int> fields;
+  st.dialogHotKeyHook = [&](int, int, int) { fields.push_back(st.ui.dialog.currentField); };
+  ui::runOptionDialog(st, 20, 27);
+  EXPECT_TRUE(h.sawText("Illegal variable name"));
+  EXPECT_EQ(fields, std::vector<int>{21});
+  EXPECT_EQ(st.options.cond1VarName.str(), "AGE");
+  EXPECT_EQ(st.options.cond1Variable, 1);
+}
+
+TEST(SelectionDialog, SwitchChangesAtOnceEvenOnEscape) {
+  SelectionFixture h("y<Down>age<Esc>");
+  auto& st = h.state();
+  ui::runOptionDialog(st, 20, 27);
+  EXPECT_TRUE(st.dialogCancelled);
+  EXPECT_EQ(st.run.selectionOn, 1);
+  EXPECT_EQ(st.options.cond1VarName.str(), "");
+}
+
+TEST(SelectionDialog, OperatorTakesOnlyItsCharacters) {
+  SelectionFixture h("<Enter>sex<Enter>a>=b<Enter>2<F10>");
+  auto& st = h.state();
+  ui::runOptionDialog(st, 20, 27);
+  EXPECT_EQ(st.options.cond1Variable, 2);
+  EXPECT_EQ(st.options.cond1Operator.str(), ">=");
+  EXPECT_EQ(st.options.cond1ValueVariable, -1);
+}
+
+TEST(EntryModePick, PicksAndEscapeKeeps) {
+  struct Case {
+    bool keyboard;
+    const char* keys;
+    bool expected;
+  } cases[] = {{false, "<Down><Enter>", true}, {true, "<Down><Enter>", false},
+               {false, "<Down><Esc>", false}, {true, "<Enter>", true}};
+  for (const auto& c : cases) {
+    Harness h(c.keys);
+    auto& st = h.state();
+    data::setUpDataSet(st);
+    st.keyboardMode = c.keyboard;
+    ui::entryModePick(st);
+    EXPECT_EQ(st.keyboardMode, c.expected) << c.keys;
+    EXPECT_EQ(st.ui.menu.entries[11], c.expected ? "Entry: KEYBOARD" : "Entry: FILE    ");
+    EXPECT_TRUE(st.screen.boxes.empty());
+  }
+}
+
+TEST(EntryModePick, ListStandsBelowTheMenuItem) {
+  Harness h("<Esc>");
+  auto& st = h.state();
+  ui::entryModePick(st);
+  ASSERT_FALSE(h.screens.empty());
+  // Frame from column 29, row 6; FILE preselected.
+  std::istringstream in(h.screens[0]);
+  std::string line;
+  for (int r = 1; r <= 7; ++r) std::getline(in, line);
+  EXPECT_NE(line.find("│ FILE     │"), std::string::npos) << h.screens[0];
+}
+
+}  // namespace
