@@ -1,15 +1,12 @@
 #include "app/program.h"
+#include "report/destinations.h"
+#include "ui/help_viewer.h"
+#include "ui/report_browser.h"
+#include "ui/variable_chooser.h"
+#include "ui/help_viewer.h"
+#include "ui/report_browser.h"
 
 namespace app {
-
-int menuHelpTopic(int menu, int item) {
-  static const int base[7] = {0, 1, 7, 12, 17, 22, 31};
-  if (menu < 1 || menu > 6) return 5;
-  int k = base[menu] + (item > 0 ? item : 0);
-  if (k == 1) return 5;
-  if (k == 2) return 6;
-  return k + 7;
-}
 
 int fieldHelpTopic(int f) {
   struct Range {
@@ -33,21 +30,24 @@ int fieldHelpTopic(int f) {
 namespace app {
 
 void hotKeyHook(core::ProgramState& st, int key, int menu, int item) {
-  (void)st;
   switch (key) {
-    case 187:  // F1 in the menu bar: help on the menu position
-      (void)menuHelpTopic(menu, item);
+    case 187:  // F1 in the menu bar
+      ui::showHelp(st, ui::menuHelpTopic(menu, item));
       break;
-    case 59:  // F1 in a dialog: help on the field
+    case 59:  // F1 in a dialog: the current field's topic
+      ui::showHelp(st, fieldHelpTopic(st.ui.dialog.currentField));
       break;
     case 188:
-    case 60:  // F2: report browser on the report file
+    case 60:  // F2
+      if (!st.options.reportFileName.str().empty()) ui::browseReport(st);
       break;
     case 189:
-    case 61:  // F3: variable chooser
+    case 61:  // F3
+      if (st.dataSetOpen) ui::chooseVariables(st);
       break;
     case 196:
-    case 67:  // F10 in the menu bar, F9 raw: form feed to the printer
+    case 67:  // F10 in the menu bar, F9 raw: form feed to the printer only
+      report::formFeedPrinter(st);
       break;
     default: break;
   }

@@ -140,8 +140,9 @@ std::string buildHelpLines(const std::vector<HelpSourceFile>& sources,
       size_t shown = 0;
       std::string why = emphasised(line, text, shown);
       if (!why.empty()) return fault(why);
-      if (shown > size_t(helpTextWidth))
-        return fault("line wider than " + std::to_string(helpTextWidth) + " columns");
+      // One column is kept free on the right, to match the blank on the left.
+      if (shown > size_t(helpTextWidth - 1))
+        return fault("line wider than " + std::to_string(helpTextWidth - 1) + " columns");
       if (shown == 0 || text.find_first_not_of(' ') == std::string::npos) {
         pending.push_back("");
         continue;
