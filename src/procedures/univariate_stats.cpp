@@ -163,10 +163,13 @@ void writePercentileTable(core::ProgramState& st, numeric::SortState& ss, int16_
 std::string writeDescriptiveLine(const core::ProgramState& st, MomentRecord& r, int d) {
   if (r.n == 0) return report::blanks(7) + "Variable is missing for every case" + report::blanks(8);
   finishVariance(r);
+  // The count as an integer after a blank: the same text as a number of width 7
+  // up to six digits, and exact (one column wider) beyond, where a number would
+  // turn to E notation.
   return report::formatNumber(st, r.mean, 11, d) +
          report::formatNumber(st, std::sqrt(r.spread), 11, d) +
          report::formatNumber(st, r.minimum, 10, d) + report::formatNumber(st, r.maximum, 10, d) +
-         report::formatNumber(st, r.n, 7, 0);
+         " " + report::intToText(int32_t(r.n), 6);
 }
 
 }  // namespace procedures

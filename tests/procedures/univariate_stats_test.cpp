@@ -1,10 +1,11 @@
 // Moments, shape, mode and percentiles of one column of the value store.
-#include "procedures/univariate_stats.h"
-#include "../support/analysis_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "../support/analysis_fixture.h"
+#include "procedures/univariate_stats.h"
+#include "report/report_writer.h"
 
 namespace {
 
@@ -202,6 +203,30 @@ TEST_F(ReportBlocks, PercentileTableLayout) {
     EXPECT_EQ(f.report(), heading + c.body) << "g = " << c.g;
     ss = {};
   }
+}
+
+}  // namespace
+
+namespace {
+
+// 2, 4, 4, 4, 5, 5, 7, 9: mean 5, sd sqrt(32/7) = 2.14 (by hand).
+TEST(DescriptiveLine, NumbersMissingTextAndLargeCounts) {
+  testing_support::AnalysisFixture fx{{"X"}};
+  MomentRecord r = procedures::columnMoments(storeOf({2, 4, 4, 4, 5, 5, 7, 9}), 1);
+  r.spread *= 7;  // back to the sum of squares, as the accumulation leaves it
+  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, r, 2),
+            right("5.00", 11) + right("2.14", 11) + right("2.00", 10) + right("9.00", 10) +
+                right("8", 7));
+
+  MomentRecord none;
+  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, none, 2),
+            report::blanks(7) + "Variable is missing for every case" + report::blanks(8));
+
+  // Counts of seven digits stay exact rather than turning into 1.2E+6.
+  MomentRecord many;
+  for (int i = 0; i < 1234567; ++i) procedures::addObservation(many, 1);
+  const std::string line = procedures::writeDescriptiveLine(*fx.st, many, 2);
+  EXPECT_EQ(line.substr(line.size() - 8), " 1234567");
 }
 
 }  // namespace
