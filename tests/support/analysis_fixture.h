@@ -2,24 +2,17 @@
 // the dictionary (no cases) and the report file captured in a temporary file.
 #pragma once
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../data/data_fixture.h"
 #include "core/program_state.h"
 #include "data/dictionary.h"
 #include "platform/script_terminal.h"
 #include "screen/screen.h"
 
 namespace testing_support {
-
-inline std::deque<platform::ScriptToken> keyTokens(const std::string& keys) {
-  std::deque<platform::ScriptToken> tokens;
-  std::string error;
-  if (!platform::parseKeyScript(keys, tokens, error)) throw std::runtime_error(error);
-  return tokens;
-}
 
 // A key-script terminal that counts beeps and keeps the screen as it stood
 // when each key was read.
@@ -55,7 +48,7 @@ struct AnalysisFixture {
 
   // Variables 1.. are numbers with no missing value, named as given.
   explicit AnalysisFixture(const std::vector<std::string>& names, const std::string& keys = "")
-      : terminal(keyTokens(keys), "") {
+      : terminal(data_testing::tokens(keys), "") {
     screen::initScreen(st->screen, &terminal, false);
     st->screen.windowTop = 2;
     st->screen.windowBottom = st->screen.lines - 1;
@@ -90,11 +83,9 @@ struct AnalysisFixture {
   std::string report() {
     std::FILE* f = st->report.file;
     std::fflush(f);
-    long end = std::ftell(f);
-    std::string text(size_t(end), '\0');
+    std::string text(size_t(std::ftell(f)), '\0');
     std::rewind(f);
-    size_t got = std::fread(text.data(), 1, text.size(), f);
-    text.resize(got);
+    text.resize(std::fread(text.data(), 1, text.size(), f));
     std::fseek(f, 0, SEEK_END);
     return text;
   }
