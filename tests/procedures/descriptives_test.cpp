@@ -143,6 +143,7 @@ std::string readGolden(const std::string& name) {
 //          (range .008 below 1: three decimals by the automatic rule)
 //   PASSED c(1,0,1,0,1,1,0,1,1)                          .67 .50 .00 1.00 9
 //   EMPTY  system-missing in every case: the missing text.
+//   ONCE   valid in case 5 only among the selected (7.5): sd .00, min = max, N 1 (by hand).
 // Decimals: 2 when the range is 1 or more or 0 (GROUP, SCORE, CONST, PASSED).
 TEST_F(DescriptivesRun, GoldenReportWithSelection) {
   dataSet({{"GROUP", core::TypeNumber, 0, 'x'},
@@ -154,20 +155,21 @@ TEST_F(DescriptivesRun, GoldenReportWithSelection) {
            {"PASSED", core::TypeLogical, 0, 'y', "Passed the test"},
            {"BORN", core::TypeDate, 0, 'x'},
            {"NOTES", core::TypeMemo, 0, 'y'},
-           {"SKIPPED", core::TypeNumber, 0, ' '}},
+           {"SKIPPED", core::TypeNumber, 0, ' '},
+           {"ONCE", core::TypeNumber, 1, 'x'}},
           {
-              {1, 12.5, text8("ANNA"), 5, M, .001, 1, text8("19700101"), M, 1},
-              {2, 15, text8("BERT"), 5, M, .002, 0, text8("19710202"), M, 2},
-              {1, M, text8("CARL"), 5, M, .003, 1, text8("19720303"), M, 3},
-              {3, 40, text8("DORA"), 5, M, .5, 0, text8("19730404"), M, 4},
-              {2, 11.25, text8("EMIL"), 5, M, .004, 0, text8("19740505"), M, 5},
-              {1, 99, text8("FRIDA"), 5, M, .005, 1, text8("19750606"), M, 6},
-              {1, 18.5, text8("GUS"), 5, M, .006, 1, text8("19760707"), M, 7},
-              {3, 50, text8("HANNA"), 5, M, .5, 1, text8("19770808"), M, 8},
-              {2, 14, text8("IDA"), 5, M, .007, 0, text8("19780909"), M, 9},
-              {1, 16.75, text8("JAN"), 5, M, .008, 1, text8("19791010"), M, 10},
-              {1, 13, text8("KAI"), 5, M, .009, 1, text8("19801111"), M, 11},
-              {M, 20, text8("LEA"), 5, M, .5, 0, text8("19811212"), M, 12},
+              {1, 12.5, text8("ANNA"), 5, M, .001, 1, text8("19700101"), M, 1, M},
+              {2, 15, text8("BERT"), 5, M, .002, 0, text8("19710202"), M, 2, M},
+              {1, M, text8("CARL"), 5, M, .003, 1, text8("19720303"), M, 3, M},
+              {3, 40, text8("DORA"), 5, M, .5, 0, text8("19730404"), M, 4, 100},
+              {2, 11.25, text8("EMIL"), 5, M, .004, 0, text8("19740505"), M, 5, 7.5},
+              {1, 99, text8("FRIDA"), 5, M, .005, 1, text8("19750606"), M, 6, M},
+              {1, 18.5, text8("GUS"), 5, M, .006, 1, text8("19760707"), M, 7, M},
+              {3, 50, text8("HANNA"), 5, M, .5, 1, text8("19770808"), M, 8, M},
+              {2, 14, text8("IDA"), 5, M, .007, 0, text8("19780909"), M, 9, M},
+              {1, 16.75, text8("JAN"), 5, M, .008, 1, text8("19791010"), M, 10, M},
+              {1, 13, text8("KAI"), 5, M, .009, 1, text8("19801111"), M, 11, M},
+              {M, 20, text8("LEA"), 5, M, .5, 0, text8("19811212"), M, 12, M},
           });
   selectWhere(1, "GROUP", "<", 3, "3");
   const size_t used = fx->st->memory.used;  // the labels of the data set
