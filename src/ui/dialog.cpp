@@ -241,11 +241,17 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
   core::OptionSet work = st.options;
   drawDialogLayout(st, work, first);
   int current = first;
+  int passedOver = 0;  // fields passed over in a row
   for (;;) {
     d.lastKey = 0;
     d.upperCase = true;
     int from = current;
-    if (!fieldPassedOver(work, current)) from = runOptionField(st, work, current);
+    if (!fieldPassedOver(work, current)) {
+      from = runOptionField(st, work, current);
+      passedOver = 0;
+    } else if (++passedOver > last - first) {
+      d.lastKey = k::F10;  // a range with nothing to edit ends at once
+    }
     if (d.lastKey == k::ShiftTab || d.lastKey == k::Up)
       current = from <= first ? last : from - 1;
     else

@@ -107,10 +107,12 @@ bool toLong(const std::string& text, long long& out) {
   return errno == 0 && end && *end == '\0';
 }
 
+// Beside what can be typed, a value shown in floating-point form ("1.500E+10")
+// converts back as it stands.
 bool toDouble(const std::string& text, double& out) {
   if (text.empty()) return false;
   for (char c : text)
-    if (!(c == '-' || c == '.' || (c >= '0' && c <= '9'))) return false;
+    if (!(c == '-' || c == '.' || c == 'E' || c == '+' || (c >= '0' && c <= '9'))) return false;
   errno = 0;
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);

@@ -315,11 +315,14 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
       return number;
     }
     case FieldEditor::List: {
-      uint8_t v = getAt<uint8_t>(opts, f.offset);
+      const uint8_t entry = getAt<uint8_t>(opts, f.offset);
+      uint8_t v = entry;
       for (;;) {
         editListChoice(st, f.column, f.row, f.kind, f.last, v, false);
         if (number != 5 || d.lastKey == screen::key::Escape) break;
-        if (v < 31 || v > 33 || report::printerPortPresent(v - 30)) break;
+        // Only a port the user picks is tested, so a host without parallel ports
+        // can still pass through the field on its way to the others.
+        if (v == entry || v < 31 || v > 33 || report::printerPortPresent(v - 30)) break;
         report::showErrorWindow(st, "Invalid printer port");
       }
       setAt(opts, f.offset, v);

@@ -105,6 +105,16 @@ TEST(DialogNavigation, PairedTTestSkipsTheGroupFields) {
             (std::vector<int>{56, 57}));
 }
 
+TEST(DialogNavigation, ARangeWithNothingToEditEndsAtOnce) {
+  Harness h("");
+  auto& st = h.state();
+  st.options.ttestIndependent = 0;
+  ui::runOptionDialog(st, 56, 57);
+  ui::runOptionDialog(st, 33, 33);
+  EXPECT_FALSE(st.dialogCancelled);
+  EXPECT_TRUE(st.screen.boxes.empty());
+}
+
 TEST(DialogExit, EscapeLeavesTheOptionsAndF10KeepsTheEdits) {
   // Frequencies: Table No, Sort by Frequencies, Bar chart Yes.
   const std::string edits = "nfy";

@@ -220,6 +220,14 @@ TEST(EditReal, OutOfRangeMessageAndEditAgain) {
   EXPECT_DOUBLE_EQ(v, 50);
 }
 
+TEST(EditReal, ValueShownInFloatingFormKeepsOnEnter) {
+  Harness h("<Enter>");
+  auto& st = h.state();
+  double v = 1.5e10;
+  ui::editReal(st, v, 3, 20, 5, -1.7e308, 1.7e308);
+  EXPECT_DOUBLE_EQ(v, 1.5e10);
+}
+
 TEST(EditReal, SecondPointIsNoNumber) {
   Harness h("<Del><Del><Del><Del><Del>1.2.<Enter><Del><Del><Del><Del><Del>3<Enter>");
   auto& st = h.state();

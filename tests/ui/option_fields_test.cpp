@@ -210,20 +210,29 @@ TEST(DataDirectory, MustNameAnExistingDirectory) {
   EXPECT_EQ(o.dataDirectory.str(), "/tmp");
 }
 
-TEST(PrinterDevice, MissingPortIsRefused) {
+TEST(PrinterDevice, APickedPortMustBePresent) {
   fs::path present = fs::temp_directory_path() / ("ordinex_lpt_" + std::to_string(::getpid()));
   std::ofstream(present) << "";
-  ::setenv("ORDINEX_LPT1", present.c_str(), 1);
-  ::setenv("ORDINEX_LPT2", "/no/such/port", 1);
-  // LPT2 is refused; the list is edited again and LPT1 taken.
-  Harness h("<Right><Down><Enter><Enter><Esc><Right><Up><Enter><Enter>");
-  auto& st = h.state();
-  core::OptionSet o = st.options;
-  ui::runOptionField(st, o, 5);
-  EXPECT_TRUE(h.sawText("Invalid printer port"));
-  EXPECT_EQ(o.printerDevice, 31);
-  ::unsetenv("ORDINEX_LPT1");
-  ::unsetenv("ORDINEX_LPT2");
+  ::setenv("ORDINEX_LPT1", "/no/such/port1", 1);
+  ::setenv("ORDINEX_LPT2", "/no/such/port2", 1);
+  ::setenv("ORDINEX_LPT3", present.c_str(), 1);
+  {
+    // The port already chosen (LPT1, absent here) does not block the way on.
+    Harness h("<Enter>");
+    core::OptionSet o = h.state().options;
+    ui::runOptionField(h.state(), o, 5);
+    EXPECT_FALSE(h.sawText("Invalid printer port"));
+    EXPECT_EQ(o.printerDevice, 31);
+  }
+  {
+    // LPT2 is refused and the list edited again; LPT3 is taken.
+    Harness h("<Right><Down><Enter><Enter><Esc><Right><Down><Enter><Enter>");
+    core::OptionSet o = h.state().options;
+    ui::runOptionField(h.state(), o, 5);
+    EXPECT_TRUE(h.sawText("Invalid printer port"));
+    EXPECT_EQ(o.printerDevice, 33);
+  }
+  for (const char* v : {"ORDINEX_LPT1", "ORDINEX_LPT2", "ORDINEX_LPT3"}) ::unsetenv(v);
   fs::remove(present);
 }
 
