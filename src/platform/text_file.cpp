@@ -88,6 +88,8 @@ void backLines(TextReader& t, int n) {
     return static_cast<unsigned char>(block[size_t(p - blockStart)]);
   };
   int ends = 0;
+  // Inside a last line that has no end: that line counts as the one passed.
+  if (n > 0 && pos > 0 && byteAt(pos - 1) != '\n' && byteAt(pos - 1) != '\r') ends = 1;
   while (pos > 0) {
     int c = byteAt(pos - 1);
     if (c < 0) break;

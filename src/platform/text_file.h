@@ -28,7 +28,8 @@ long filePosition(const TextReader& t);
 // Positions the reader at a byte offset.
 void seekText(TextReader& t, long offset);
 // Moves back to the start of the line n lines above the current one (the
-// reader is at the start of a line); stops at the start of the file.
+// reader is at the start of a line, or at the end of a last line that has no
+// end, which then counts as one line); stops at the start of the file.
 void backLines(TextReader& t, int n);
 
 }  // namespace platform
