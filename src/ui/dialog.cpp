@@ -269,7 +269,9 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
   }
   if (first == 20) data::resolveSelection(st);
   int second = 0, secondLast = 0;
-  if (!st.dialogCancelled && first == 70 &&
+  // Only the bivariate and random simulations have an estimator that needs one;
+  // the univariate dialog edits the other estimator byte.
+  if (!st.dialogCancelled && first == 70 && simulationItem(st) != 1 &&
       chainedDialog(st.options.simEstimator, second, secondLast)) {
     // The second dialog closes the first one's box with its own.
     runDialog(st, second, secondLast, depth);

@@ -177,6 +177,16 @@ TEST(SimulationDialog, SecondDialogFollowsTheEstimator) {
   }
 }
 
+TEST(SimulationDialog, UnivariateOpensNoSecondDialog) {
+  Harness h("<F10>");
+  auto& st = h.state();
+  st.options.simEstimator = 16;
+  st.commandCode = 601;
+  ui::runOptionDialog(st, 70, 84);
+  EXPECT_FALSE(st.dialogCancelled);
+  EXPECT_TRUE(st.screen.boxes.empty());
+}
+
 TEST(SimulationDialog, EscapeOpensNoSecondDialog) {
   Harness h("<Esc>");
   auto& st = h.state();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,15 +140,18 @@ TEST(OptionFieldTable, RangesAndEditors) {
 struct ReportNameCase {
   const char* name;
   std::string typed;  // the new name (typed after clearing the old one)
-  const char* message;  // "" when accepted
+  std::string message;
 };
 
 TEST(ReportFileName, BadNamesShowTheIoErrorAndEditAgain) {
   fs::path dir = fs::temp_directory_path() / ("odlg" + std::to_string(::getpid()));
   fs::create_directories(dir / "sub");
   const ReportNameCase cases[] = {
-      {"Directory", (dir / "sub").string(), "I/O Error #21"},
+      {"Directory", (dir / "sub").string(),
+       report::ioErrorText(report::ioCodeFromErrno(EISDIR))},
       {"MissingDirectory", (dir / "none/r.lst").string(), "File not found"},
+      // Not even the superuser may create a file there.
+      {"NoRights", "/sys/r.lst", report::ioErrorText(report::ioCodeFromErrno(EACCES))},
   };
   for (const auto& c : cases) {
     ASSERT_LE(c.typed.size(), 35u) << "temporary directory name too long for the field";
