@@ -17,18 +17,6 @@ double columnValue(const core::ValueEntry& e, int column) {
 
 }  // namespace
 
-void addObservation(MomentRecord& r, double x) {
-  const double k = r.n;
-  r.sum += x;
-  r.sumOfSquares += x * x;
-  const double d = x - r.mean;
-  r.spread += d * d * k / (k + 1);
-  r.mean = (x + r.mean * k) / (k + 1);
-  if (k == 0 || x < r.minimum) r.minimum = x;
-  if (k == 0 || x > r.maximum) r.maximum = x;
-  r.n = k + 1;
-}
-
 void finishVariance(MomentRecord& r) {
   if (r.spread != 0) r.spread = r.spread / (r.n - 1);
 }

@@ -22,7 +22,19 @@ struct MomentRecord {
   double maximum = 0;
 };
 
-void addObservation(MomentRecord& r, double x);
+// Adds x to every field but key; inline, as Descriptives calls it for every value
+// of every case.
+inline void addObservation(MomentRecord& r, double x) {
+  const double k = r.n;
+  r.sum += x;
+  r.sumOfSquares += x * x;
+  const double d = x - r.mean;
+  r.spread += d * d * k / (k + 1);  // with the mean before this value
+  r.mean = (x + r.mean * k) / (k + 1);
+  if (k == 0 || x < r.minimum) r.minimum = x;
+  if (k == 0 || x > r.maximum) r.maximum = x;
+  r.n = k + 1;
+}
 
 // Turns the spread into the variance. Call once only: a second call divides again.
 void finishVariance(MomentRecord& r);
