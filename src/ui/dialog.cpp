@@ -108,7 +108,9 @@ void openDialogFrame(core::ProgramState& st, int left, int top, int right, int b
 void drawDialogLayout(core::ProgramState& st, const core::OptionSet& o, int first) {
   auto& s = st.screen;
   st.report.windowTextAttr = normalAttr(st);
-  auto at = [&st](int col, int row, const std::string& text) { report::writeAt(st, col, row, text); };
+  auto at = [&st](int col, int row, const std::string& text) {
+    report::writeAt(st, col, row, text);
+  };
   switch (first) {
     case 1:
       openDialogFrame(st, 7, 5, 57, 17);

@@ -215,7 +215,9 @@ void setTextAt(OptionSet& o, std::ptrdiff_t off, const std::string& s) {
 bool isPathField(int n) { return n == 3 || n == 10 || n == 19; }
 
 // The characters a keyboard-data file name may hold, and a host path's.
-std::string keyboardNameChars() { return "!#$%'-0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_`{}" + hostPathChars(); }
+std::string keyboardNameChars() {
+  return "!#$%'-0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_`{}" + hostPathChars();
+}
 
 void showIoError(core::ProgramState& st, int code) { report::checkIo(st, code); }
 
