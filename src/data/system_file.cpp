@@ -39,9 +39,10 @@ void readSystemRows(core::ProgramState& st) {
   if (wanted <= 0) return;
   const int64_t position = d.dict.dataStart + int64_t(b.casesRead) * int64_t(recordBytes);
   size_t got = 0;
-  for (;;) {
+  // Blocks follow one another from the rewind; only a retry seeks back.
+  for (bool retry = false;; retry = true) {
     errno = 0;
-    if (fseeko(d.source, off_t(position), SEEK_SET) == 0) {
+    if (!retry || fseeko(d.source, off_t(position), SEEK_SET) == 0) {
       got = std::fread(d.readBuffer.data(), 1, recordBytes * core::blockRows, d.source);
       if (!std::ferror(d.source)) break;
     }

@@ -1,6 +1,7 @@
 #include "data/text_reader.h"
 
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "data/file_summary.h"
 #include "data/io_retry.h"
 #include "data/number_text.h"
+#include "data/plain_line.h"
 #include "data/system_file.h"
 #include "data/text_split.h"
 #include "report/io_errors.h"
@@ -26,37 +28,48 @@ struct Translation {
   int64_t illegal = 0;
 };
 
-// The column of the first "." counted from 1; decimals are the characters after it.
-int decimalsOf(const TextFields& f, int i) {
-  std::string_view t = f.field(i);
-  size_t p = t.find('.');
-  if (p == std::string_view::npos) return 0;
-  int length = f.fieldCut(i) ? maxFieldLength : int(t.size());
-  return length - int(p + 1);
-}
-
 // Reads every case line and writes its values; false when the user gave up
 // or the file could not be read.
 bool translateCases(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
                     Translation& tr) {
   auto fields = std::make_unique<TextFields>();
-  while (splitTextLine(src, *fields)) {
-    if (!fields->dataLine) continue;
+  std::array<double, maxTextFields + 1> values;
+  std::array<int, maxTextFields + 1> decimals;
+  for (;;) {
+    // A plain line lying whole in the buffer is converted where it lies;
+    // any other goes through the splitter.
+    bool plain = false;
+    if (src.pos < src.end) {
+      const char* b = src.buffer.data() + src.pos;
+      const char* nl = static_cast<const char*>(std::memchr(b, '\n', src.end - src.pos));
+      if (nl) {
+        std::string_view line(b, size_t(nl - b));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        plain = convertPlainLine(line, tr.width, values.data(), decimals.data(), tr.illegal);
+        if (plain) src.pos += size_t(nl - b) + 1;
+      }
+    }
+    if (!plain) {
+      if (!splitTextLine(src, *fields)) break;
+      if (!fields->dataLine) continue;
+      for (int i = 1; i <= tr.width; ++i) {
+        decimals[i] = fields->decimals(i);
+        bool valid = i <= fields->count && !fields->fieldCut(i) &&
+                     parseNumber(fields->field(i), values[i]);
+        if (!valid) {
+          values[i] = core::systemMissing;
+          ++tr.illegal;
+        }
+      }
+    }
     if (tr.cases == INT32_MAX) {
       report::showErrorWindow(st, "Too many cases in the file");
       return false;
     }
     ++tr.cases;
     for (int i = 1; i <= tr.width; ++i) {
-      int d = decimalsOf(*fields, i);
-      if (d > tr.decimals[i]) tr.decimals[i] = d > 255 ? 255 : d;
-      double value = 0.0;
-      bool valid = i <= fields->count && !fields->fieldCut(i) && parseNumber(fields->field(i), value);
-      if (!valid) {
-        value = core::systemMissing;
-        ++tr.illegal;
-      }
-      if (!writeSystemValue(st, out, value)) return false;
+      if (decimals[i] > tr.decimals[i]) tr.decimals[i] = decimals[i] > 255 ? 255 : decimals[i];
+      if (!writeSystemValue(st, out, values[i])) return false;
     }
   }
   if (src.error) {

@@ -1,11 +1,26 @@
 #include "data/text_split.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace data {
 
 namespace {
+
+// What a byte does to the splitting.
+enum CharClass : uint8_t { Plain, Lower, Dot, Separator, Space, Quote, LineFeed, Return };
+
+constexpr std::array<uint8_t, 256> charClasses() {
+  std::array<uint8_t, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = Lower;
+  t['.'] = Dot;
+  t[','] = t['\t'] = Separator;
+  t[' '] = Space;
+  t['"'] = Quote;
+  t['\n'] = LineFeed;
+  t['\r'] = Return;
+  return t;
+}
+constexpr std::array<uint8_t, 256> classOf = charClasses();
 
 bool refill(TextSource& src) {
   if (src.endOfFile || src.error) return false;
@@ -19,42 +34,54 @@ bool refill(TextSource& src) {
   return true;
 }
 
-// The splitting state carried across the pieces of one line.
+// The splitting state of one line, carried across buffer refills.
 struct Splitter {
   TextFields& out;
   int counter = 1;
-  bool lineStart = true;
+  bool started = false;        // a character of the line has been seen
+  bool splitting = true;       // false for a comment line and once 35 fields are passed
   bool skippingSpaces = false;
+  bool pendingReturn = false;  // a CR ended the buffer; dropped if LF follows
 
-  // False once the counter has passed the last field.
-  bool feed(const char* p, const char* e) {
-    for (; p < e; ++p) {
-      char c = *p;
-      if (skippingSpaces) {
-        if (c == ' ') continue;
-        skippingSpaces = false;
+  void append(char c) {
+    uint16_t& len = out.length[counter];
+    if (len < maxFieldLength) out.text[counter][len] = c;
+    if (len <= maxFieldLength) ++len;
+  }
+
+  // One character of the line (not its end).
+  void take(char c) {
+    if (!started) {
+      started = true;
+      out.dataLine = c != '*';
+      splitting = out.dataLine;
+      if (c == ' ') {  // leading spaces of the line separate nothing
+        skippingSpaces = true;
+        return;
       }
-      switch (c) {
-        case ',':
-        case '\t':
-          if (++counter > maxTextFields) return false;
-          break;
-        case ' ':
-          // Leading spaces of the line separate nothing.
-          if (!lineStart && ++counter > maxTextFields) return false;
-          skippingSpaces = true;
-          break;
-        case '"': break;
-        default: {
-          if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-          uint16_t& len = out.length[counter];
-          if (len < maxFieldLength) out.text[counter][len] = c;
-          if (len <= maxFieldLength) ++len;
-        }
-      }
-      lineStart = false;
     }
-    return true;
+    if (!splitting) return;
+    uint8_t k = classOf[static_cast<unsigned char>(c)];
+    if (skippingSpaces) {
+      if (k == Space) return;
+      skippingSpaces = false;
+    }
+    switch (k) {
+      case Separator:
+        splitting = ++counter <= maxTextFields;
+        break;
+      case Space:
+        splitting = ++counter <= maxTextFields;
+        skippingSpaces = true;
+        break;
+      case Quote: break;
+      case Dot:
+        if (out.dot[counter] == 0) out.dot[counter] = uint16_t(out.length[counter] + 1);
+        append(c);
+        break;
+      case Lower: append(char(c - 'a' + 'A')); break;
+      default: append(c);
+    }
   }
 };
 
@@ -69,48 +96,78 @@ void startTextSource(TextSource& src, std::FILE* file) {
 
 bool splitTextLine(TextSource& src, TextFields& out) {
   out.length.fill(0);
+  out.dot.fill(0);
   out.count = 0;
   out.dataLine = false;
   if (src.pos == src.end && !refill(src)) return false;
 
   Splitter sp{out};
-  bool first = true;     // no character of the line seen yet
-  bool splitting = true;  // false for a comment line or once 35 fields are passed
-  bool pendingCR = false;  // a CR ended the last piece; dropped if LF follows
   for (;;) {
-    if (src.pos == src.end && !refill(src)) break;  // the last line has no LF
-    const char* b = src.buffer.data() + src.pos;
-    const char* e = src.buffer.data() + src.end;
-    const char* nl = static_cast<const char*>(std::memchr(b, '\n', size_t(e - b)));
-    const char* stop = nl ? nl : e;
-    const char* pieceEnd = stop;
-    bool holdCR = false;
-    if (pieceEnd > b && pieceEnd[-1] == '\r') {
-      --pieceEnd;
-      holdCR = !nl;  // the LF may still come with the next buffer
+    if (src.pos == src.end && !refill(src)) break;  // the last line needs no end
+    const char* b = src.buffer.data();
+    size_t i = src.pos, end = src.end;
+    if (sp.pendingReturn) {
+      sp.pendingReturn = false;
+      if (b[i] != '\n') sp.take('\r');
     }
-    if (pendingCR && (pieceEnd > b || !nl)) {
-      static const char cr = '\r';
-      if (first) {
-        first = false;
-        out.dataLine = true;
+    bool lineEnded = false;
+    // Plain characters, points and commas are the bulk of a data line: taken
+    // in a tight loop while nothing is pending; the rest go through take().
+    while (i < end) {
+      if (sp.started && sp.splitting && !sp.skippingSpaces) {
+        int counter = sp.counter;
+        uint16_t len = out.length[counter];
+        char* dst = out.text[counter].data();
+        for (; i < end; ++i) {
+          char c = b[i];
+          uint8_t k = classOf[static_cast<unsigned char>(c)];
+          if (k == Dot) {
+            if (out.dot[counter] == 0) out.dot[counter] = uint16_t(len + 1);
+          } else if (k == Separator) {
+            out.length[counter] = len;
+            if (++counter > maxTextFields) break;
+            len = out.length[counter];
+            dst = out.text[counter].data();
+            continue;
+          } else if (k != Plain) {
+            break;
+          }
+          if (len < maxFieldLength) dst[len] = c;
+          len += len <= maxFieldLength;
+        }
+        if (counter <= maxTextFields) {
+          out.length[counter] = len;
+        } else {
+          sp.splitting = false;
+          ++i;  // past the separator that ended the last field
+        }
+        sp.counter = counter;
+        if (i >= end) break;
+        if (!sp.splitting) continue;
       }
-      if (splitting) splitting = sp.feed(&cr, &cr + 1);
-    }
-    pendingCR = holdCR;
-    if (pieceEnd > b) {
-      if (first) {
-        first = false;
-        out.dataLine = *b != '*';
-        splitting = out.dataLine;
+      char c = b[i];
+      uint8_t k = classOf[static_cast<unsigned char>(c)];
+      if (k == LineFeed) {
+        lineEnded = true;
+        ++i;
+        break;
       }
-      if (splitting) splitting = sp.feed(b, pieceEnd);
+      if (k == Return) {
+        if (i + 1 == end) {  // the LF may come with the next buffer
+          sp.pendingReturn = true;
+          ++i;
+          break;
+        }
+        if (b[i + 1] == '\n') {
+          ++i;
+          continue;
+        }
+      }
+      sp.take(c);
+      ++i;
     }
-    if (nl) {
-      src.pos = size_t(nl - src.buffer.data()) + 1;
-      break;
-    }
-    src.pos = src.end;
+    src.pos = i;
+    if (lineEnded) break;
   }
   out.count = out.dataLine ? (sp.counter > maxTextFields ? maxTextFields : sp.counter) : 0;
   return true;

@@ -24,12 +24,15 @@ struct TextSource {
 struct TextFields {
   std::array<std::array<char, maxFieldLength>, maxTextFields + 1> text;
   std::array<uint16_t, maxTextFields + 1> length{};  // beyond 255: the field was cut
+  std::array<uint16_t, maxTextFields + 1> dot{};     // column of the first ".", 0: none
   int count = 0;
   bool dataLine = false;  // false for a comment line (empty or starting with "*")
   std::string_view field(int i) const {
     return {text[i].data(), length[i] > maxFieldLength ? size_t(maxFieldLength) : length[i]};
   }
   bool fieldCut(int i) const { return length[i] > maxFieldLength; }
+  // Characters after the first ".", 0 when there is none.
+  int decimals(int i) const { return dot[i] == 0 ? 0 : length[i] - dot[i]; }
 };
 
 // Reads the file from its current position.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "split_helper.h"
+
 namespace {
 
 struct Line {
@@ -97,13 +99,7 @@ TEST(SplitTextLine, LongLineKeepsEveryField) {
 }
 
 TEST(SplitTextLine, FieldLongerThan255IsMarkedCut) {
-  std::string text = std::string(300, '7') + ",1\n";
-  std::FILE* f = fmemopen(text.data(), text.size(), "rb");
-  data::TextSource src;
-  data::startTextSource(src, f);
-  data::TextFields fields;
-  ASSERT_TRUE(data::splitTextLine(src, fields));
-  std::fclose(f);
+  data::TextFields fields = data_testing::splitFirstLine(std::string(300, '7') + ",1\n");
   EXPECT_EQ(fields.count, 2);
   EXPECT_TRUE(fields.fieldCut(1));
   EXPECT_FALSE(fields.fieldCut(2));

@@ -1,0 +1,20 @@
+// The quick conversion of a case line of a text data file. Most case lines
+// are plain numbers between separators; they are converted straight from the
+// read buffer, field by field, with the same rules as splitTextLine followed
+// by parseNumber. Anything less plain is left to those two.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace data {
+
+// Converts fields 1..width of a whole line (without its line end) into
+// values[1..width] (the system-missing value for an illegal field, counted in
+// `illegal`) and decimals[1..width] (characters after the first "."). Returns
+// false, counting nothing, for a line this conversion does not take:
+// empty, a comment, leading spaces, a double quote, a field of more than 255
+// characters, or a number of more than 19 digits or beyond 1E22 in scale.
+bool convertPlainLine(std::string_view line, int width, double* values, int* decimals,
+                      int64_t& illegal);
+
+}  // namespace data

@@ -1,0 +1,93 @@
+// The quick conversion of plain case lines must give exactly what splitting
+// the line and converting its fields gives; random lines over the characters
+// that matter compare the two.
+#include "data/plain_line.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "core/constants.h"
+#include "data/number_text.h"
+#include "data/text_split.h"
+#include "split_helper.h"
+
+namespace {
+
+struct Converted {
+  std::vector<double> values;
+  std::vector<int> decimals;
+  int64_t illegal = 0;
+};
+
+// The reference: splitTextLine, then parseNumber on each field.
+Converted bySplitting(const std::string& line, int width) {
+  data::TextFields fields = data_testing::splitFirstLine(line + "\n");
+  Converted c;
+  for (int i = 1; i <= width; ++i) {
+    double v = 0;
+    bool ok = i <= fields.count && !fields.fieldCut(i) && data::parseNumber(fields.field(i), v);
+    c.values.push_back(ok ? v : core::systemMissing);
+    c.decimals.push_back(fields.decimals(i));
+    c.illegal += !ok;
+  }
+  return c;
+}
+
+bool quickly(const std::string& line, int width, Converted& c) {
+  double values[36];
+  int decimals[36];
+  if (!data::convertPlainLine(line, width, values, decimals, c.illegal)) return false;
+  c.values.assign(values + 1, values + 1 + width);
+  c.decimals.assign(decimals + 1, decimals + 1 + width);
+  return true;
+}
+
+TEST(PlainLine, TakesPlainLinesAndLeavesTheRest) {
+  const char* taken[] = {"1,2.5,3", "4,,6", "1 2  3", "-1E2\t.\t7.", "x.12,5", "1,", "1"};
+  const char* left[] = {"", "*1,2", " 1,2", "\"1\",2", "12345678901234567890,1", "1E30,2"};
+  for (const char* t : taken) {
+    Converted c;
+    EXPECT_TRUE(quickly(t, 3, c)) << t;
+    Converted ref = bySplitting(t, 3);
+    EXPECT_EQ(c.values, ref.values) << t;
+    EXPECT_EQ(c.decimals, ref.decimals) << t;
+    EXPECT_EQ(c.illegal, ref.illegal) << t;
+  }
+  for (const char* t : left) {
+    Converted c;
+    EXPECT_FALSE(quickly(t, 3, c)) << t;
+    EXPECT_EQ(c.illegal, 0) << t;
+  }
+}
+
+TEST(PlainLine, AgreesWithSplittingOnRandomLines) {
+  const std::string alphabet = "0123456789012345678901234567890123456789..,,,  \t-+Eex\"*\r";
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 40), width(1, 35);
+  int taken = 0;
+  for (int n = 0; n < 300000; ++n) {
+    std::string line;
+    for (int k = length(gen); k > 0; --k) line += alphabet[pick(gen)];
+    int w = width(gen);
+    // As the translation does, the CR of a CR LF is not handed over.
+    std::string body = line;
+    if (!body.empty() && body.back() == '\r') body.pop_back();
+    Converted c;
+    if (!quickly(body, w, c)) continue;
+    ++taken;
+    Converted ref = bySplitting(line, w);
+    ASSERT_EQ(c.illegal, ref.illegal) << "[" << line << "] " << w;
+    ASSERT_EQ(c.decimals, ref.decimals) << "[" << line << "] " << w;
+    for (int i = 0; i < w; ++i)
+      ASSERT_EQ(std::memcmp(&c.values[size_t(i)], &ref.values[size_t(i)], 8), 0)
+          << "[" << line << "] field " << i + 1;
+  }
+  EXPECT_GT(taken, 50000);  // the comparison covered lines of every shape the quick path takes
+}
+
+}  // namespace
