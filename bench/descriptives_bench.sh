@@ -2,7 +2,9 @@
 # Descriptives benchmark: one headless run of the program that opens the
 # 1 000 000-case x 10-variable text file, marks all ten variables and runs
 # Descriptives, then quits. Prints the elapsed time and the peak memory (maximum
-# resident set) of each run, and the report lines of the last run.
+# resident set) of each run, and the report lines of the last run. A run that
+# only opens the file and quits is timed as well, so the share of Descriptives
+# can be told apart from the translation of the text file.
 #
 #   bench/descriptives_bench.sh [BUILD_DIR] [RUNS]
 #
@@ -33,11 +35,15 @@ DD
 FQ
 KEYS
 
+printf 'FO<Enter>\nFQ\n' > "$work/open.keys"
+
 cd "$work"
-for i in $(seq "$runs"); do
-  rm -f ORDINEX.LST
-  /usr/bin/time -f "run $i: %e s elapsed, %M KB peak resident" \
-    env ORDINEX_HOME="$work" "$build/ordinex" --keys descriptives.keys >/dev/null || true
+for keys in open descriptives; do
+  for i in $(seq "$runs"); do
+    rm -f ORDINEX.LST
+    /usr/bin/time -f "$keys run $i: %e s elapsed (%U user, %S system), %M KB peak resident" \
+      env ORDINEX_HOME="$work" "$build/ordinex" --keys "$keys.keys" >/dev/null || true
+  done
 done
 echo "Report of the last run:"
 tr -d '\r' < ORDINEX.LST | sed -n '/DESCRIPTIVE/,/^---/p'
