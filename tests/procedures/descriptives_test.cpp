@@ -238,6 +238,20 @@ TEST_F(DescriptivesRun, MemoFieldFirstInTheXList) {
   EXPECT_EQ(fx->report(), cannot + "one variable is a memo field ***\r\n" + endLine);
 }
 
+// A memo field that was first in the Y list and is no longer marked leaves an
+// empty Y list: the report is written.
+TEST_F(DescriptivesRun, MemoFieldNoLongerChosen) {
+  dataSet({{"NOTE", core::TypeMemo, 0, 'y'}, {"B", core::TypeNumber, 0, 'x'},
+           {"C", core::TypeNumber, 0, 'x'}},
+          twentyCases());
+  fx->st->data.dict.variables[1].mark = ' ';
+  data::buildVarLists(*fx->st);
+  procedures::runDescriptives(*fx->st);
+  const std::string r = fx->report();
+  EXPECT_NE(r.find("DESCRIPTIVE"), std::string::npos) << r;
+  EXPECT_EQ(r.find("NOTE"), std::string::npos) << r;
+}
+
 // Keyboard data: only the marked keyboard variable is listed, with the standard
 // deviation of a sample: 2, 4, 4, 4, 5, 5, 7, 9 has mean 5 and sd sqrt(32/7) = 2.14
 // (by hand; R 4.2 sd() agrees: 2.13809).
