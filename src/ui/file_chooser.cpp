@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "data/open_file.h"
 #include "platform/terminal.h"
@@ -74,6 +75,18 @@ void drawStatusLegend(core::ProgramState& st) {
   screen::writeString(s, 22, row, keys, "\x18\x19\x1A\x1B");
   screen::writeString(s, 35, row, keys, "\x3C\xC4\xD9");
   screen::writeString(s, 47, row, keys, "Esc");
+}
+
+// A directory that is not there is a path not found, not a file; one the user
+// may not read says so in words.
+void reportDirectoryError(core::ProgramState& st, int err) {
+  int code = err == ENOENT ? 3 : report::ioCodeFromErrno(err);
+  if (code == 5) {
+    st.ioResult = code;
+    report::showErrorWindow(st, "Access denied - Directory cannot be read");
+    return;
+  }
+  report::checkIo(st, code);
 }
 
 std::string titleOf(const std::string& directory) {
@@ -161,7 +174,7 @@ std::string runFileChooser(core::ProgramState& st, std::string& directory) {
     err = readChooserDirectory(fc);
   }
   if (err != 0) {
-    report::checkIo(st, report::ioCodeFromErrno(err));
+    reportDirectoryError(st, err);
     return "";
   }
   directory = fc.directory;
@@ -198,7 +211,7 @@ std::string runFileChooser(core::ProgramState& st, std::string& directory) {
         directory = fc.directory;
         showChooserPage(st, fc, 1);
       } else {
-        report::checkIo(st, report::ioCodeFromErrno(code));
+        reportDirectoryError(st, code);
       }
     } else if (k == key::F1) {
       showHelp(st, chooserHelpTopic);
