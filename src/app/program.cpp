@@ -11,10 +11,17 @@
 #include "app/option_file.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/script_terminal.h"
+#include "data/dictionary.h"
+#include "procedures/descriptives.h"
+#include "report/destinations.h"
+#include "report/indicator.h"
 #include "report/io_errors.h"
 #include "report/report_file.h"
 #include "screen/screen.h"
+#include "ui/dialog.h"
+#include "ui/file_chooser.h"
 #include "ui/menu_bar.h"
+#include "ui/variable_chooser.h"
 
 namespace app {
 
@@ -73,7 +80,9 @@ void startUp(core::ProgramState& st, const CommandLine& cl) {
   st.screen.monochrome = st.screen.monochrome || cl.monochrome;
   st.openFileName.clear();
   st.programDirectory = executableDirectory();
+  data::setUpDataSet(st);
   st.dataSetOpen = false;
+  st.run.selectionOn = 0;
   screen::cursorHidden(st.screen);
   ui::buildMenuEntries(st);
   st.currentMenu = 1;
@@ -92,18 +101,17 @@ void startUp(core::ProgramState& st, const CommandLine& cl) {
   screen::writeString(s, 1, 1, s.colours.statusAttr, std::string(80, ' '));
   screen::writeString(s, 1, s.lines, s.colours.statusAttr, std::string(80, ' '));
   screen::cursorHidden(s);
+  if (st.options.outputToPrinter) report::openPrinter(st, st.options.printerDevice);
   st.hotKeyHook = [&st](int k, int m, int i) { hotKeyHook(st, k, m, i); };
+  st.run.showFreeMemory = [](core::ProgramState& p) { drawFreeMemory(p); };
   st.dialogHotKeyHook = st.hotKeyHook;
   s.windowTop = 1;
   s.windowBottom = s.lines - 1;
 }
 
-void drawStatusLine(core::ProgramState& st) {
+void drawFreeMemory(core::ProgramState& st) {
   auto& s = st.screen;
   const auto& c = s.colours;
-  std::string legend = "-Help    -Browse    -Variables";
-  legend.resize(77, ' ');
-  screen::writeString(s, 4, s.lines, c.statusAttr, legend);
   // Free memory in K; a budget beyond 9999K is shown in M so it keeps its 5 columns.
   size_t freeK = st.memory.freeBytes() / 1024;
   const char* unit = "K";
@@ -114,6 +122,15 @@ void drawStatusLine(core::ProgramState& st) {
   std::string kb = std::to_string(std::min<size_t>(freeK, 9999));
   kb.insert(0, 4 - kb.size(), ' ');
   screen::writeString(s, 62, s.lines, screen::attr(c.highlightFg, c.panelBg), kb + unit);
+}
+
+void drawStatusLine(core::ProgramState& st) {
+  auto& s = st.screen;
+  const auto& c = s.colours;
+  std::string legend = "-Help    -Browse    -Variables";
+  legend.resize(77, ' ');
+  screen::writeString(s, 4, s.lines, c.statusAttr, legend);
+  drawFreeMemory(st);
   std::string name = st.openFileName;
   if (name.size() > 12) name = name.substr(name.size() - 12);
   name.insert(0, 12 - name.size(), ' ');
@@ -124,56 +141,47 @@ bool checkPreconditions(core::ProgramState& st, int listsNeeded) {
   if (!st.dataSetOpen && !st.keyboardMode) {
     report::showErrorWindow(st, "No open file");
     ui::restoreMenuScreen(st);
-    // The file chooser follows here once it exists (command 101).
+    ui::openFileCommand(st);
     return false;
   }
-  int lists = 0;  // filled by the variable lists once they exist
+  int lists = (st.data.xList.count > 0 ? 1 : 0) + (st.data.yList.count > 0 ? 1 : 0);
   if (lists < listsNeeded) {
     report::showErrorWindow(st, "Missing variable definition");
     ui::restoreMenuScreen(st);
+    ui::chooseVariables(st);
     return false;
   }
   return true;
 }
 
-namespace {
-
-void entryModeSwitch(core::ProgramState& st) {
-  auto& s = st.screen;
-  const auto& c = s.colours;
-  int choice = st.keyboardMode ? 2 : 1;
-  screen::openBox(s, 14, 5, 25, 8, c.menuHotFg, c.menuBg, 1);
-  for (;;) {
-    for (int i = 1; i <= 2; ++i) {
-      std::string t = i == 1 ? " FILE     " : " KEYBOARD ";
-      screen::writeString(s, 15, 5 + i,
-                          i == choice ? screen::attr(c.menuSelectFg, c.menuFg)
-                                      : screen::attr(c.menuFg, c.menuBg),
-                          t);
-    }
-    int k = screen::readKey(s);
-    if (k == screen::key::Up || k == screen::key::Down) choice = 3 - choice;
-    else if (k == 'F' || k == 'f') choice = 1;
-    else if (k == 'K' || k == 'k') choice = 2;
-    if (k == screen::key::Enter || k == screen::key::Escape) break;
-  }
-  screen::closeBox(s);
-  st.keyboardMode = choice == 2;
-  ui::setEntryModeText(st, st.keyboardMode);
-  ui::restoreMenuScreen(st);
-}
-
-}  // namespace
 
 void dispatchCommand(core::ProgramState& st) {
+  // Commands whose procedures are not part of the program yet do nothing.
   switch (st.commandCode) {
+    case 101: ui::openFileCommand(st); break;
+    case 102: ui::runOptionDialog(st, 1, 11); break;
     case 104: saveOptionSet(st); break;
     case 201:
-    case 202: ui::restoreMenuScreen(st); break;
-    case 204: entryModeSwitch(st); break;
+      if (st.dataSetOpen || st.keyboardMode) ui::chooseVariables(st);
+      ui::restoreMenuScreen(st);
+      break;
+    case 202:
+      if (st.dataSetOpen) ui::runOptionDialog(st, 20, 27);
+      else ui::restoreMenuScreen(st);
+      break;
+    case 204: ui::entryModePick(st); break;
     case 301:
-    case 304: ui::restoreMenuScreen(st); break;
-    case 401: st.options.meansAsOneway = 1; break;
+      ui::restoreMenuScreen(st);
+      procedures::runDescriptives(st);
+      break;
+    case 304:
+      ui::restoreMenuScreen(st);
+      st.options.meansAsOneway = 0;
+      break;
+    case 401:
+      ui::runOptionDialog(st, 65, 68);
+      st.options.meansAsOneway = 1;
+      break;
     default: break;
   }
 }
@@ -181,6 +189,9 @@ void dispatchCommand(core::ProgramState& st) {
 void runMainLoop(core::ProgramState& st) {
   auto& s = st.screen;
   do {
+    st.data.dict.browseOrder[1] = 1;
+    st.data.dict.browseOrder[2] = 2;
+    if (st.dataSetOpen) data::buildVarLists(st);
     drawStatusLine(st);
     s.windowTop = 2;
     s.windowBottom = s.lines - 1;
@@ -206,12 +217,15 @@ void runMainLoop(core::ProgramState& st) {
     st.reportCursorX = s.cursorX;
     st.reportCursorY = s.cursorY;
     screen::cursorHidden(s);
-    drawStatusLine(st);
+    drawFreeMemory(st);
+    report::showIndicator(st, "", s.colours.statusAttr);
   } while (!(st.currentMenu == 1 && st.currentItem == 5));
 }
 
 void quitProgram(core::ProgramState& st) {
   report::closeReportFile(st);
+  report::closePrinter(st);
+  data::closeDataSource(st);
   auto& s = st.screen;
   s.windowTop = 1;
   s.windowBottom = s.lines;

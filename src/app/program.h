@@ -34,11 +34,11 @@ void runMainLoop(core::ProgramState& st);
 void quitProgram(core::ProgramState& st);
 
 void drawStatusLine(core::ProgramState& st);
+void drawFreeMemory(core::ProgramState& st);
 void dispatchCommand(core::ProgramState& st);
 bool checkPreconditions(core::ProgramState& st, int listsNeeded);
 
-// Help topics of a menu position and of a dialog field.
-int menuHelpTopic(int menu, int item);
+// Help topic of a dialog field.
 int fieldHelpTopic(int field);
 void hotKeyHook(core::ProgramState& st, int key, int menu, int item);
 

@@ -65,7 +65,7 @@ inline Run runKeys(const std::filesystem::path& dir, const std::string& keys,
   Run r;
   r.dir = dir;
   writeFile(dir / "test.keys", keys);
-  std::string cmd = "cd '" + dir.string() + "' && ORDINEX_HOME='" + dir.string() + "' '" +
+  std::string cmd = "cd '" + dir.string() + "' && env -u ORDINEX_MEMORY_MB ORDINEX_HOME='" + dir.string() + "' '" +
                     ORDINEX_EXE + "' --keys test.keys --screen screen.txt " + extraArgs +
                     " >stdout.txt 2>stderr.txt";
   int st = std::system(cmd.c_str());

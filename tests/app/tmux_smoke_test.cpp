@@ -39,7 +39,7 @@ struct TmuxSession {
     name = "ordinex_" + tag + "_" + std::to_string(getpid());
     dir = testing_support::freshHome("tmux_" + tag);
     std::string inner = "cd '" + dir.string() + "' && ORDINEX_HOME='" + dir.string() + "' '" +
-                        ORDINEX_EXE + "' 2>err.txt; echo $? > exit.txt; sleep 5";
+                        ORDINEX_EXE + "' 2>err.txt; echo \\$? > exit.txt; sleep 5";
     sh("tmux new-session -d -s " + name + " -x " + std::to_string(cols) + " -y " +
        std::to_string(rows) + " \"" + inner + "\"");
   }
