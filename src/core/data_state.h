@@ -78,6 +78,7 @@ struct ValueStore {
   int32_t sysMissingCount = 0;  // cases left out, counted in 32 bits like the cases
   int32_t userMissingCount = 0;
   uint8_t printDecimalsX = 0, printDecimalsY = 0;  // decimals of the analysed variables
+  bool inUse = false;       // collected during the procedure under way, not yet released
   size_t heapMark = 0;      // budget use when the collection began
   size_t chargedBytes = 0;  // chunks charged to the budget
   int32_t pairCount() const { return int32_t(entries.size()); }

@@ -9,10 +9,11 @@ size_t takeHeapMark(core::ProgramState& st) { return st.memory.used; }
 
 void releaseToMark(core::ProgramState& st, size_t mark) {
   auto& store = st.data.store;
-  if (store.chargedBytes > 0 && store.heapMark >= mark) {
+  if (store.inUse && store.heapMark >= mark) {
     std::vector<core::ValueEntry>().swap(store.entries);
     store.chargedBytes = 0;
     store.sorted = false;
+    store.inUse = false;
   }
   if (st.memory.used > mark) st.memory.used = mark;
 }

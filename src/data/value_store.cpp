@@ -1,5 +1,7 @@
 #include "data/value_store.h"
 
+#include <algorithm>
+
 #include "data/case_block.h"
 #include "data/case_selection.h"
 #include "data/memory.h"
@@ -11,16 +13,24 @@ namespace data {
 namespace {
 
 // Forgets the previous collection, remembers the heap position and takes the
-// first chunk. False when even that chunk does not fit.
+// first chunk. False when even that chunk does not fit. The first collection
+// of a procedure sets the heap mark its end releases to; a later one gives
+// back only the previous store, so memory the procedure took in between stays
+// under the mark.
 bool startCollection(core::ProgramState& st, bool takeChunk) {
   auto& s = st.data.store;
-  if (s.chargedBytes > 0) releaseToMark(st, s.heapMark);
+  if (s.inUse) {
+    st.memory.used -= std::min(st.memory.used, s.chargedBytes);
+    s.chargedBytes = 0;
+  } else {
+    st.memory.mark = takeHeapMark(st);
+  }
+  s.inUse = true;
   s.entries.clear();
   s.sorted = false;
   s.sysMissingCount = 0;
   s.userMissingCount = 0;
   s.heapMark = takeHeapMark(st);
-  st.memory.mark = s.heapMark;
   if (!takeChunk) return false;
   if (!chargeMemory(st, storeChunkBytes)) {
     st.abortFlag = st.outOfMemoryFlag = true;

@@ -140,6 +140,23 @@ TEST(ValueStore, TwoHundredthEntryNeedsTheNextChunk) {
   EXPECT_EQ(st.data.store.pairCount(), 0);
 }
 
+// A procedure that collects twice, taking memory in between, gets all of it
+// back at its end: the second collection keeps the first one's mark.
+TEST(ValueStore, SecondCollectionKeepsTheProcedureMark) {
+  DataFixture f;
+  f.write("n.dat", numbersFile(250));
+  ASSERT_TRUE(f.open("n.dat"));
+  auto& st = *f.st;
+  const size_t start = st.memory.used;
+  data::collectValues(st, 1);
+  ASSERT_TRUE(data::chargeMemory(st, 1000));
+  data::collectValues(st, 1);
+  EXPECT_EQ(st.memory.used, start + 1000 + 2 * data::storeChunkBytes);
+  data::releaseToMark(st, st.memory.mark);
+  EXPECT_EQ(st.memory.used, start);
+  EXPECT_EQ(st.data.store.pairCount(), 0);
+}
+
 TEST(ValueStore, KeyboardCollections) {
   DataFixture f;
   auto& st = *f.st;

@@ -200,4 +200,23 @@ TEST(TextFile, OpeningAnotherFileReplacesTheDataSet) {
   EXPECT_EQ(f.st->data.block.slot(1, 3), 0.0);
 }
 
+// The sample files for newcomers open with the counts their comments describe.
+TEST(TextFile, SamplesOpen) {
+  struct Case {
+    const char* name;
+    int variables, cases;
+    const char* illegal;
+  } cases[] = {{"survey.dat", 5, 30, "     1 illegal"},
+               {"blood.csv", 4, 24, "     1 illegal"},
+               {"growth.txt", 3, 27, "     1 illegal"}};
+  for (const auto& c : cases) {
+    DataFixture f;
+    std::string path = std::string(ORDINEX_SOURCE_DIR) + "/resources/samples/" + c.name;
+    ASSERT_TRUE(data::openDataFile(*f.st, path)) << c.name;
+    EXPECT_EQ(f.st->data.dict.variableCount, c.variables) << c.name;
+    EXPECT_EQ(f.st->data.dict.caseCount, c.cases) << c.name;
+    EXPECT_NE(f.report().find(c.illegal), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace
