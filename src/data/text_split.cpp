@@ -1,6 +1,7 @@
 #include "data/text_split.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace data {
 
@@ -22,11 +23,22 @@ constexpr std::array<uint8_t, 256> charClasses() {
 }
 constexpr std::array<uint8_t, 256> classOf = charClasses();
 
+// The text ends at the end of the file or at an end-of-file mark (Ctrl-Z),
+// which editors of other systems leave behind; a UTF-8 byte-order mark at the
+// start of the file is no text either.
 bool refill(TextSource& src) {
   if (src.endOfFile || src.error) return false;
   src.pos = 0;
   src.end = std::fread(src.buffer.data(), 1, src.buffer.size(), src.file);
-  if (src.end == 0) {
+  if (const void* z = std::memchr(src.buffer.data(), 0x1A, src.end)) {
+    src.end = size_t(static_cast<const char*>(z) - src.buffer.data());
+    src.endOfFile = true;
+  }
+  if (src.atStart) {
+    src.atStart = false;
+    if (src.end >= 3 && std::memcmp(src.buffer.data(), "\xEF\xBB\xBF", 3) == 0) src.pos = 3;
+  }
+  if (src.pos == src.end) {
     if (std::ferror(src.file)) src.error = errno ? errno : EIO;
     src.endOfFile = true;
     return false;
@@ -91,6 +103,7 @@ void startTextSource(TextSource& src, std::FILE* file) {
   src.file = file;
   src.pos = src.end = 0;
   src.endOfFile = false;
+  src.atStart = true;
   src.error = 0;
 }
 

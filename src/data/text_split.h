@@ -11,13 +11,15 @@ namespace data {
 inline constexpr int maxTextFields = 35;
 inline constexpr int maxFieldLength = 255;
 
-// A text file read through a buffer; a line ends at LF or CR LF.
+// A text file read through a buffer; a line ends at LF or CR LF, the text at
+// the end of the file or at a Ctrl-Z; a UTF-8 byte-order mark is skipped.
 struct TextSource {
   std::FILE* file = nullptr;
   std::vector<char> buffer = std::vector<char>(1 << 16);
   size_t pos = 0, end = 0;
   bool endOfFile = false;
-  int error = 0;  // host error number of a failed read
+  bool atStart = true;  // nothing read yet
+  int error = 0;        // host error number of a failed read
 };
 
 // The fields of one line, upper-cased, numbered 1..count.

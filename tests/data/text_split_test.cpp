@@ -69,6 +69,15 @@ TEST(SplitTextLine, CommentLinesAndLastLineWithoutEnd) {
   EXPECT_TRUE(splitAll("").empty());
 }
 
+// Files from other systems: a UTF-8 byte-order mark is no part of the first
+// name, and the text ends at a Ctrl-Z end-of-file mark.
+TEST(SplitTextLine, ByteOrderMarkAndEndOfFileMark) {
+  auto lines = splitAll("\xEF\xBB\xBFid,x\r\n1,2\r\n\x1A\r\n3,4\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].fields, (std::vector<std::string>{"ID", "X"}));
+  EXPECT_EQ(lines[1].fields, (std::vector<std::string>{"1", "2"}));
+}
+
 TEST(SplitTextLine, AtMost35Fields) {
   std::string line;
   for (int i = 1; i <= 40; ++i) line += std::to_string(i) + (i < 40 ? "," : "\n");
