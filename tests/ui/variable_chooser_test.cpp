@@ -188,4 +188,12 @@ TEST(VariableChooser, KeyboardModeHasTheTwoKeyboardVariables) {
   EXPECT_EQ(marks(*f.st, 1, 3), "   ");
 }
 
+TEST(VariableChooser, DataSetWithoutVariablesOffersNothingToMark) {
+  AnalysisFixture f({}, "x<Down><Up><Left><F5><Space><Ctrl-X><Enter>");
+  ui::chooseVariables(*f.st);
+  EXPECT_EQ(f.st->data.xList.count, 0);
+  EXPECT_EQ(f.st->data.yList.count, 0);
+  EXPECT_EQ(f.st->screen.boxes.size(), 0u);
+}
+
 }  // namespace
