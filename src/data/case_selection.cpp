@@ -1,42 +1,15 @@
 #include "data/case_selection.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 
 #include "data/case_block.h"
+#include "data/number_text.h"
 #include "numeric/real48.h"
 #include "report/text_ops.h"
 
 namespace data {
 
 namespace {
-
-// A decimal number as typed: sign, digits with an optional point, optional
-// exponent. Anything else (a name such as INF or NAN among them) is no number.
-bool parseNumber(const std::string& t, double& out) {
-  size_t i = 0, n = t.size();
-  auto digits = [&] {
-    size_t start = i;
-    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-    return i - start;
-  };
-  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-  size_t mantissa = digits();
-  if (i < n && t[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
-    ++i;
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != n) return false;
-  out = std::strtod(t.c_str(), nullptr);
-  return true;
-}
 
 bool isVariableOfDataSet(const core::ProgramState& st, int v) {
   return v >= 1 && v <= st.data.dict.recordWidth && v <= core::maxVariables;
