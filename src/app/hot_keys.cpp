@@ -3,8 +3,6 @@
 #include "ui/help_viewer.h"
 #include "ui/report_browser.h"
 #include "ui/variable_chooser.h"
-#include "ui/help_viewer.h"
-#include "ui/report_browser.h"
 
 namespace app {
 
@@ -24,10 +22,6 @@ int fieldHelpTopic(int f) {
     if (f >= r.first && f <= r.last) return r.topic;
   return 42;
 }
-
-}  // namespace app
-
-namespace app {
 
 void hotKeyHook(core::ProgramState& st, int key, int menu, int item) {
   switch (key) {
