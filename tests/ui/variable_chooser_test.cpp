@@ -188,6 +188,18 @@ TEST(VariableChooser, KeyboardModeHasTheTwoKeyboardVariables) {
   EXPECT_EQ(marks(*f.st, 1, 3), "   ");
 }
 
+TEST(VariableChooser, HelpWindowClosesBackToTheChooser) {
+  // No help file here: F1 shows the file error; its key closes it, and the
+  // chooser stands as it was.
+  AnalysisFixture f({"A", "B"}, "<F1><Esc>x<Esc>");
+  f.st->programDirectory = "/nonexistent/";
+  ui::chooseVariables(*f.st);
+  ASSERT_EQ(f.terminal.screens.size(), 4u);
+  EXPECT_NE(f.terminal.screens[1], f.terminal.screens[0]);
+  EXPECT_EQ(f.terminal.screens[2], f.terminal.screens[0]);
+  EXPECT_EQ(listOf(f.st->data.xList), (std::vector<int16_t>{1}));
+}
+
 TEST(VariableChooser, DataSetWithoutVariablesOffersNothingToMark) {
   AnalysisFixture f({}, "x<Down><Up><Left><F5><Space><Ctrl-X><Enter>");
   ui::chooseVariables(*f.st);
