@@ -189,8 +189,12 @@ void dispatchCommand(core::ProgramState& st) {
 void runMainLoop(core::ProgramState& st) {
   auto& s = st.screen;
   do {
-    st.data.dict.browseOrder[1] = 1;
-    st.data.dict.browseOrder[2] = 2;
+    // Keyboard mode lists the two keyboard variables; an open file keeps its
+    // own browse order (hidden system variables are not listed).
+    if (!st.dataSetOpen) {
+      st.data.dict.browseOrder[1] = 1;
+      st.data.dict.browseOrder[2] = 2;
+    }
     if (st.dataSetOpen) data::buildVarLists(st);
     drawStatusLine(st);
     s.windowTop = 2;
