@@ -15,7 +15,8 @@ inline bool writeTextDataFile(const std::string& path, int cases = benchCases) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   std::string line = "* benchmark data: 10 variables\n";
-  for (int v = 1; v <= benchVariables; ++v) line += "V" + std::to_string(v) + (v < benchVariables ? "," : "\n");
+  for (int v = 1; v <= benchVariables; ++v)
+    line += "V" + std::to_string(v) + (v < benchVariables ? "," : "\n");
   std::fputs(line.c_str(), f);
   uint64_t x = 88172645463325252ull;
   char buf[64];
@@ -32,7 +33,9 @@ inline bool writeTextDataFile(const std::string& path, int cases = benchCases) {
         case 0: std::snprintf(buf, sizeof buf, "%u", r % 1000); break;
         case 1: std::snprintf(buf, sizeof buf, "%u.%u", r % 100, r / 7 % 10); break;
         case 2: std::snprintf(buf, sizeof buf, "%u.%02u", r % 10, r / 3 % 100); break;
-        default: std::snprintf(buf, sizeof buf, "%s%u.%u", r % 3 ? "" : "-", r % 50, r / 11 % 10); break;
+        default:
+          std::snprintf(buf, sizeof buf, "%s%u.%u", r % 3 ? "" : "-", r % 50, r / 11 % 10);
+          break;
       }
       line += buf;
       line += v + 1 < benchVariables ? ',' : '\n';

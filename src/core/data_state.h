@@ -11,7 +11,13 @@
 
 namespace core {
 
-enum VariableType : uint8_t { TypeString = 1, TypeLogical = 2, TypeDate = 3, TypeNumber = 5, TypeMemo = 10 };
+enum VariableType : uint8_t {
+  TypeString = 1,
+  TypeLogical = 2,
+  TypeDate = 3,
+  TypeNumber = 5,
+  TypeMemo = 10
+};
 
 inline bool isNumericType(uint8_t t) { return t == TypeLogical || t == TypeNumber; }
 
@@ -26,7 +32,12 @@ struct VariableInfo {
   char mark = ' ';          // ' ', 'x', 'y' or 'z'
 };
 
-enum class SourceFormat : uint8_t { SystemRows = 0, CompressedSpss = 1, DbaseRecords = 2, LotusCells = 3 };
+enum class SourceFormat : uint8_t {
+  SystemRows = 0,
+  CompressedSpss = 1,
+  DbaseRecords = 2,
+  LotusCells = 3
+};
 
 inline constexpr int maxVariables = 500;
 inline constexpr int keyboardVar1 = 501, keyboardVar2 = 502;
@@ -61,6 +72,7 @@ struct CaseBlock {
   uint16_t rowsFilled = 0;
   int32_t casesRead = 0;
   int32_t deletedSkipped = 0;
+  int32_t blocksRead = 0;  // since the rewind
   double& slot(int row, int v) { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
   double slot(int row, int v) const { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
 };

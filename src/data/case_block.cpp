@@ -13,6 +13,8 @@ namespace data {
 
 namespace {
 
+constexpr int indicatorEvery = 16;
+
 // Compressed sources decode from the shared read buffer, which a rewind
 // refills from the start of the data.
 void fillBufferAtDataStart(core::ProgramState& st) {
@@ -41,6 +43,7 @@ void rewindCases(core::ProgramState& st) {
   d.lotusEnd = false;
   d.block.casesRead = 0;
   d.block.deletedSkipped = 0;
+  d.block.blocksRead = 0;
   if (d.source) std::fseek(d.source, d.dict.dataStart, SEEK_SET);
   if (d.dict.sourceFormat == core::SourceFormat::CompressedSpss) fillBufferAtDataStart(st);
   d.bufferPosition = 0;
@@ -64,10 +67,17 @@ void readCaseBlock(core::ProgramState& st) {
       b.casesRead = d.dict.caseCount;
       break;
   }
-  std::string count = std::to_string(b.casesRead);
-  if (count.size() < 4) count.insert(0, 4 - count.size(), ' ');
-  const auto& c = st.screen.colours;
-  report::showIndicator(st, count, screen::attr(c.alertFg, c.alertBg));
+  // Showing the count also polls the keyboard, which costs a system call on a
+  // real terminal: done for the first block, every 16th and the last, so
+  // Escape is still seen within 128 cases.
+  ++b.blocksRead;
+  bool last = b.rowsFilled == 0 || b.casesRead >= d.dict.caseCount;
+  if (b.blocksRead % indicatorEvery == 1 || last) {
+    std::string count = std::to_string(b.casesRead);
+    if (count.size() < 4) count.insert(0, 4 - count.size(), ' ');
+    const auto& c = st.screen.colours;
+    report::showIndicator(st, count, screen::attr(c.alertFg, c.alertBg));
+  }
 }
 
 bool isCaseComplete(const core::ProgramState& st, int row, int x, int y) {

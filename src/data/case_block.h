@@ -13,7 +13,8 @@ void rewindCases(core::ProgramState& st);
 
 // Clears the slots in use, reads up to 8 further cases with the reader of the
 // source's format, then shows casesRead in the activity indicator, which also
-// polls the keyboard (Escape sets the abort flag).
+// polls the keyboard (Escape sets the abort flag): after the first block,
+// every 16th and the last. A reader for a format only fills the rows.
 void readCaseBlock(core::ProgramState& st);
 
 // True when the case in `row` may enter the analysis of the pair (X-list

@@ -147,7 +147,8 @@ bool translateTextFile(core::ProgramState& st, std::FILE* text, const std::strin
   }
   st.dataSetOpen = true;
   st.openFileName = fileName;
-  report::writeReportLine(st, "The " + fileName + " file has been translated to a temporary system file");
+  report::writeReportLine(
+      st, "The " + fileName + " file has been translated to a temporary system file");
   if (tr.illegal > 0)
     report::writeReportLine(st, "   " + report::padLeft(std::to_string(tr.illegal), 3) +
                                     " illegal values (recode as missing)");

@@ -49,7 +49,8 @@ TEST(CaseBlock, BlocksOfEightUpToTheCaseCount) {
     EXPECT_EQ(b.casesRead, c.cases);
     // The indicator at column 73 shows the cases read.
     std::string shown = std::to_string(c.cases);
-    EXPECT_EQ(screen::rowText(f.st->screen, 1).substr(72, 8), std::string(8 - shown.size(), ' ') + shown);
+    EXPECT_EQ(screen::rowText(f.st->screen, 1).substr(72, 8),
+              std::string(8 - shown.size(), ' ') + shown);
     data::collectValues(*f.st, 1);
     EXPECT_EQ(f.st->data.store.pairCount(), c.cases);
   }

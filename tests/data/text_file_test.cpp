@@ -121,7 +121,8 @@ TEST(TextFile, FailuresKeepThePreviousDataSet) {
   } cases[] = {
       {"comments.dat", "* only\n*comments\n\n", "Invalid format - No data line in the file"},
       {"empty.txt", "", "Invalid format - No data line in the file"},
-      {"binary.csv", std::string("1,2\n\0\0\0\x9c\xff", 9), "Invalid format - Not a valid data file"},
+      {"binary.csv", std::string("1,2\n\0\0\0\x9c\xff", 9),
+       "Invalid format - Not a valid data file"},
       {"gone.dat", "", "File not found"},  // never written
       {"notes.doc", "A,B\n1,2\n", "Invalid format - Not a valid data file"},
   };

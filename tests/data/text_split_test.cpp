@@ -85,7 +85,8 @@ TEST(SplitTextLine, AtMost35Fields) {
   ASSERT_EQ(lines.size(), 2u);
   ASSERT_EQ(lines[0].fields.size(), 35u);
   EXPECT_EQ(lines[0].fields[34], "35");
-  EXPECT_EQ(lines[1].fields, std::vector<std::string>{"AFTER"});  // the rest of the long line is skipped
+  // The rest of the long line is skipped.
+  EXPECT_EQ(lines[1].fields, std::vector<std::string>{"AFTER"});
 }
 
 // A line far beyond 255 characters keeps every field: fields of 15
@@ -95,7 +96,8 @@ TEST(SplitTextLine, LongLineKeepsEveryField) {
   std::string line;
   std::vector<std::string> expected;
   for (int i = 0; i < 34; ++i) {
-    std::string f = "F" + std::string(12, char('A' + i % 26)) + (i < 10 ? "0" : "") + std::to_string(i);
+    std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+    std::string f = "F" + std::string(12, char('A' + i % 26)) + number;
     expected.push_back(f);
     line += f + " ";
   }
