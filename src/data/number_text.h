@@ -27,7 +27,7 @@ inline constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
 // Scans sign, digits, point and exponent from p, stopping before e or at the
 // first character that cannot continue the number. Inline: it runs once for
 // every value of a translated file.
-inline NumberScan scanNumber(const char* p, const char* e) {
+[[gnu::always_inline]] inline NumberScan scanNumber(const char* p, const char* e) {
   using number_detail::digitOf;
   NumberScan s;
   if (p < e && (*p == '+' || *p == '-')) s.negative = *p++ == '-';

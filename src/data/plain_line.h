@@ -4,17 +4,19 @@
 // by parseNumber. Anything less plain is left to those two.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 namespace data {
 
-// Converts fields 1..width of a whole line (without its line end) into
-// values[1..width] (the system-missing value for an illegal field, counted in
-// `illegal`) and decimals[1..width] (characters after the first "."). Returns
-// false, counting nothing, for a line this conversion does not take:
-// empty, a comment, leading spaces, a double quote, a field of more than 255
-// characters, or a number of more than 19 digits or beyond 1E22 in scale.
-bool convertPlainLine(std::string_view line, int width, double* values, int* decimals,
-                      int64_t& illegal);
+// Converts fields 1..width of the line that starts at p and ends, with LF or
+// CR LF, before `end` into values[1..width] (the system-missing value for an
+// illegal field, counted in `illegal`) and decimals[1..width] (characters
+// after the first "."); `next` is then the start of the following line.
+// Returns false, counting nothing, for a line this conversion does not take:
+// one without its end before `end`, an empty line, a comment, leading
+// spaces, a double quote or a lone CR among the converted fields, a field of
+// more than 255 characters, or a number of more than 19 digits or beyond
+// 1E22 in scale.
+bool convertPlainLine(const char* p, const char* end, int width, double* values, int* decimals,
+                      int64_t& illegal, const char*& next);
 
 }  // namespace data

@@ -23,7 +23,7 @@ bool openSystemRowSource(core::ProgramState& st, const std::string& path);
 // Writes doubles to a new system file through a buffer.
 struct SystemFileWriter {
   int fd = -1;
-  std::vector<double> buffer = std::vector<double>(8192);
+  std::vector<double> buffer = std::vector<double>(32768);  // 256 KiB
   size_t used = 0;
 };
 

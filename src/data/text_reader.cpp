@@ -40,14 +40,11 @@ bool translateCases(core::ProgramState& st, TextSource& src, SystemFileWriter& o
     // any other goes through the splitter.
     bool plain = false;
     if (src.pos < src.end) {
-      const char* b = src.buffer.data() + src.pos;
-      const char* nl = static_cast<const char*>(std::memchr(b, '\n', src.end - src.pos));
-      if (nl) {
-        std::string_view line(b, size_t(nl - b));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        plain = convertPlainLine(line, tr.width, values.data(), decimals.data(), tr.illegal);
-        if (plain) src.pos += size_t(nl - b) + 1;
-      }
+      const char* b = src.buffer.data();
+      const char* next = nullptr;
+      plain = convertPlainLine(b + src.pos, b + src.end, tr.width, values.data(), decimals.data(),
+                               tr.illegal, next);
+      if (plain) src.pos = size_t(next - b);
     }
     if (!plain) {
       if (!splitTextLine(src, *fields)) break;

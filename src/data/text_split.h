@@ -15,7 +15,7 @@ inline constexpr int maxFieldLength = 255;
 // the end of the file or at a Ctrl-Z; a UTF-8 byte-order mark is skipped.
 struct TextSource {
   std::FILE* file = nullptr;
-  std::vector<char> buffer = std::vector<char>(1 << 16);
+  std::vector<char> buffer = std::vector<char>(1 << 18);  // 256 KiB
   size_t pos = 0, end = 0;
   bool endOfFile = false;
   bool atStart = true;  // nothing read yet

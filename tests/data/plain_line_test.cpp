@@ -37,18 +37,26 @@ Converted bySplitting(const std::string& line, int width) {
   return c;
 }
 
+// The quick conversion of the line followed by its LF, which it must pass.
 bool quickly(const std::string& line, int width, Converted& c) {
+  std::string text = line + "\n";
   double values[36];
   int decimals[36];
-  if (!data::convertPlainLine(line, width, values, decimals, c.illegal)) return false;
+  const char* next = nullptr;
+  const char* end = text.data() + text.size();
+  if (!data::convertPlainLine(text.data(), end, width, values, decimals, c.illegal, next))
+    return false;
+  EXPECT_EQ(next, end) << line;
   c.values.assign(values + 1, values + 1 + width);
   c.decimals.assign(decimals + 1, decimals + 1 + width);
   return true;
 }
 
 TEST(PlainLine, TakesPlainLinesAndLeavesTheRest) {
-  const char* taken[] = {"1,2.5,3", "4,,6", "1 2  3", "-1E2\t.\t7.", "x.12,5", "1,", "1"};
-  const char* left[] = {"", "*1,2", " 1,2", "\"1\",2", "12345678901234567890,1", "1E30,2"};
+  const char* taken[] = {"1,2.5,3", "4,,6", "1 2  3", "-1E2\t.\t7.", "x.12,5", "1,",
+                         "1",       "1,2,3,\"4\"", "2.25\r"};
+  const char* left[] = {"",   "\r",  "*1,2", " 1,2", "\"1\",2", "12345678901234567890,1",
+                        "1E30,2", "1\r2,3"};
   for (const char* t : taken) {
     Converted c;
     EXPECT_TRUE(quickly(t, 3, c)) << t;
@@ -62,6 +70,14 @@ TEST(PlainLine, TakesPlainLinesAndLeavesTheRest) {
     EXPECT_FALSE(quickly(t, 3, c)) << t;
     EXPECT_EQ(c.illegal, 0) << t;
   }
+  // A line whose end is not in the buffer yet is left as well.
+  double values[4];
+  int decimals[4];
+  int64_t illegal = 0;
+  const char* next = nullptr;
+  const std::string cut = "1,2,3";
+  EXPECT_FALSE(data::convertPlainLine(cut.data(), cut.data() + cut.size(), 3, values, decimals,
+                                      illegal, next));
 }
 
 TEST(PlainLine, AgreesWithSplittingOnRandomLines) {
@@ -74,11 +90,8 @@ TEST(PlainLine, AgreesWithSplittingOnRandomLines) {
     std::string line;
     for (int k = length(gen); k > 0; --k) line += alphabet[pick(gen)];
     int w = width(gen);
-    // As the translation does, the CR of a CR LF is not handed over.
-    std::string body = line;
-    if (!body.empty() && body.back() == '\r') body.pop_back();
     Converted c;
-    if (!quickly(body, w, c)) continue;
+    if (!quickly(line, w, c)) continue;
     ++taken;
     Converted ref = bySplitting(line, w);
     ASSERT_EQ(c.illegal, ref.illegal) << "[" << line << "] " << w;
