@@ -1,6 +1,5 @@
 #include "data/plain_line.h"
 
-#include <array>
 #include <cstring>
 
 #include "core/constants.h"
@@ -11,29 +10,14 @@ namespace data {
 
 namespace {
 
-// What ends a field here: a separator, the end of the line, or a character
-// that sends the line to the splitter.
-enum Stop : uint8_t { None, Separator, Space, LineEnd, Return, Quote };
-
-constexpr std::array<uint8_t, 256> stopClasses() {
-  std::array<uint8_t, 256> t{};
-  t[','] = t['\t'] = Separator;
-  t[' '] = Space;
-  t['\n'] = LineEnd;
-  t['\r'] = Return;
-  t['"'] = Quote;
-  return t;
-}
-constexpr std::array<uint8_t, 256> stopOf = stopClasses();
-
-inline uint8_t stopAt(char c) { return stopOf[static_cast<unsigned char>(c)]; }
+// A character that ends a field, or sends the line to the splitter.
+inline bool endsField(char c) { return textCharClass(c) > Dot; }
 
 }  // namespace
 
 bool convertPlainLine(const char* p, const char* end, int width, double* values, int* decimals,
                       int64_t& illegal, const char*& next) {
-  if (p == end || *p == '*' || *p == ' ' || stopAt(*p) == LineEnd || stopAt(*p) == Return)
-    return false;
+  if (p == end || *p == '*' || *p == ' ' || *p == '\n' || *p == '\r') return false;
   int64_t bad = 0;
   int field = 1;
   bool lineEnded = false;
@@ -43,18 +27,18 @@ bool convertPlainLine(const char* p, const char* end, int width, double* values,
     p = s.end;
     const char* dot = s.dot;
     bool valid = s.valid;
-    if (p < end && stopAt(*p) == None) {  // more text: the field is no number
+    if (p < end && !endsField(*p)) {  // more text: the field is no number
       valid = false;
-      for (; p < end && stopAt(*p) == None; ++p)
+      for (; p < end && !endsField(*p); ++p)
         if (*p == '.' && !dot) dot = p;
     }
     if (p == end || p - start > maxFieldLength) return false;
-    uint8_t stop = stopAt(*p);
+    uint8_t stop = textCharClass(*p);
     if (stop == Quote) return false;
     decimals[field] = dot ? int(p - dot - 1) : 0;
     if (stop == Return) {  // only as part of CR LF
       if (p + 1 == end || p[1] != '\n') return false;
-      stop = LineEnd;
+      stop = LineFeed;
       ++p;
     }
     if (!valid) {
@@ -64,7 +48,7 @@ bool convertPlainLine(const char* p, const char* end, int width, double* values,
       return false;
     }
     ++p;
-    if (stop == LineEnd) {
+    if (stop == LineFeed) {
       lineEnded = true;
       ++field;
       break;

@@ -7,22 +7,6 @@ namespace data {
 
 namespace {
 
-// What a byte does to the splitting.
-enum CharClass : uint8_t { Plain, Lower, Dot, Separator, Space, Quote, LineFeed, Return };
-
-constexpr std::array<uint8_t, 256> charClasses() {
-  std::array<uint8_t, 256> t{};
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = Lower;
-  t['.'] = Dot;
-  t[','] = t['\t'] = Separator;
-  t[' '] = Space;
-  t['"'] = Quote;
-  t['\n'] = LineFeed;
-  t['\r'] = Return;
-  return t;
-}
-constexpr std::array<uint8_t, 256> classOf = charClasses();
-
 // The text ends at the end of the file or at an end-of-file mark (Ctrl-Z),
 // which editors of other systems leave behind; a UTF-8 byte-order mark at the
 // start of the file is no text either.
@@ -73,7 +57,7 @@ struct Splitter {
       }
     }
     if (!splitting) return;
-    uint8_t k = classOf[static_cast<unsigned char>(c)];
+    uint8_t k = textCharClass(c);
     if (skippingSpaces) {
       if (k == Space) return;
       skippingSpaces = false;
@@ -133,7 +117,7 @@ bool splitTextLine(TextSource& src, TextFields& out) {
         char* dst = out.text[counter].data();
         for (; i < end; ++i) {
           char c = b[i];
-          uint8_t k = classOf[static_cast<unsigned char>(c)];
+          uint8_t k = textCharClass(c);
           if (k == Dot) {
             if (out.dot[counter] == 0) out.dot[counter] = uint16_t(len + 1);
           } else if (k == Separator) {
@@ -159,7 +143,7 @@ bool splitTextLine(TextSource& src, TextFields& out) {
         if (!sp.splitting) continue;
       }
       char c = b[i];
-      uint8_t k = classOf[static_cast<unsigned char>(c)];
+      uint8_t k = textCharClass(c);
       if (k == LineFeed) {
         lineEnded = true;
         ++i;

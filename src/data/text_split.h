@@ -11,6 +11,29 @@ namespace data {
 inline constexpr int maxTextFields = 35;
 inline constexpr int maxFieldLength = 255;
 
+// What a byte does to the splitting; the classes up to Dot are characters of
+// a field.
+enum TextCharClass : uint8_t { Plain, Lower, Dot, Separator, Space, Quote, LineFeed, Return };
+
+namespace text_detail {
+constexpr std::array<uint8_t, 256> charClasses() {
+  std::array<uint8_t, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = Lower;
+  t['.'] = Dot;
+  t[','] = t['\t'] = Separator;
+  t[' '] = Space;
+  t['"'] = Quote;
+  t['\n'] = LineFeed;
+  t['\r'] = Return;
+  return t;
+}
+inline constexpr std::array<uint8_t, 256> classOf = charClasses();
+}  // namespace text_detail
+
+inline uint8_t textCharClass(char c) {
+  return text_detail::classOf[static_cast<unsigned char>(c)];
+}
+
 // A text file read through a buffer; a line ends at LF or CR LF, the text at
 // the end of the file or at a Ctrl-Z; a UTF-8 byte-order mark is skipped.
 struct TextSource {
