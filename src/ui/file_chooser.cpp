@@ -160,7 +160,10 @@ void showChooserPage(core::ProgramState& st, FileChooser& fc, int page) {
   fc.current = fc.count >= 2 && entryOf(fc, 1).name == ".." ? 2 : 1;
   if (fc.count > 0) drawEntry(st, fc, fc.current, true);
   drawStatusLegend(st);
-  std::string paging = fc.page > 1 && fc.more ? " PgUp/PgDn " : fc.more ? " PgDn " : fc.page > 1 ? " PgUp " : "";
+  std::string paging = fc.page > 1 && fc.more ? " PgUp/PgDn "
+                       : fc.more              ? " PgDn "
+                       : fc.page > 1          ? " PgUp "
+                                              : "";
   screen::writeString(s, 74 - int(paging.size()), frameBottom, cc.frame, paging);
 }
 

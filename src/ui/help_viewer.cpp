@@ -190,7 +190,8 @@ void drawTopic(core::ProgramState& st, platform::TextReader& file, int topic) {
   if (topic > 4) screen::writeString(s, 10, bottom, frame, " F1 More help ");
   bool down = isContinuedTopic(topic + 1);
   if (down) screen::writeString(s, 65, bottom, frame, " PgDn ");
-  if (isContinuedTopic(topic)) screen::writeString(s, down ? 60 : 65, bottom, frame, down ? " PgUp/" : " PgUp ");
+  if (isContinuedTopic(topic))
+    screen::writeString(s, down ? 60 : 65, bottom, frame, down ? " PgUp/" : " PgUp ");
 
   platform::seekText(file, 0);
   std::string line;

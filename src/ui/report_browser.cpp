@@ -43,10 +43,12 @@ void showPage(core::ProgramState& st, Browser& b) {
       }
       if (b.compact)
         line = report::expandReportLine(line, report::reportAlphabetA, report::reportAlphabetB);
-      std::string shown = size_t(b.offset - 1) < line.size() ? line.substr(size_t(b.offset - 1), 79) : "";
+      size_t from = size_t(b.offset - 1);
+      std::string shown = from < line.size() ? line.substr(from, 79) : "";
       screen::writeString(s, 1, row, textAttr, report::padRight(shown, 80));
     }
-    for (int r = row; r <= b.rows; ++r) screen::writeString(s, 1, r, textAttr, std::string(80, ' '));
+    for (int r = row; r <= b.rows; ++r)
+      screen::writeString(s, 1, r, textAttr, std::string(80, ' '));
     if (!(b.atEnd && row < b.rows) || attempt == 1) break;
     platform::backLines(b.file, b.rows - 1);
   }

@@ -119,7 +119,8 @@ TEST(FileChooser, ArrowKeysWalkTheGrid) {
 
 TEST(FileChooser, EightyFilesMakeTwoPages) {
   std::vector<std::string> names;
-  for (int i = 1; i <= 80; ++i) names.push_back("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".DAT");
+  for (int i = 1; i <= 80; ++i)
+    names.push_back("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".DAT");
   Tree t(names);
   ChooserRun r("<PgDn><PgDn><PgUp><Esc>", t.path());
   ASSERT_EQ(r.rows.size(), 4u);

@@ -145,7 +145,8 @@ TEST(ReportBrowser, SidewaysStopsAtTheReportWidth) {
 
 TEST(ReportBrowser, CompactReportLinesAreExpanded) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= 40; ++i) lines.push_back(numbered(i) + "      0.000  " + std::string(30, '-'));
+  for (int i = 1; i <= 40; ++i)
+    lines.push_back(numbered(i) + "      0.000  " + std::string(30, '-'));
   Browse b(lines, "<Home><Esc>", true);
   b.run();
   EXPECT_EQ(b.top[0], lines[17]);  // the end page: the last 23 lines
