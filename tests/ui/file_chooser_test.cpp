@@ -149,13 +149,14 @@ TEST(FileChooser, EnterWalksIntoDirectoriesAndChoosesAFile) {
   }
 }
 
-TEST(FileChooser, DirectoriesThatCannotBeEnteredSaySo) {
-  {
-    Harness h("<Esc>");
-    std::string dir = "/nonexistent-ordinex/";
-    EXPECT_EQ(ui::runFileChooser(h.state(), dir), "");
-    EXPECT_TRUE(h.sawText("Path not found"));
-  }
+TEST(FileChooser, MissingDirectoryIsAPathNotFound) {
+  Harness h("<Esc>");
+  std::string dir = "/nonexistent-ordinex/";
+  EXPECT_EQ(ui::runFileChooser(h.state(), dir), "");
+  EXPECT_TRUE(h.sawText("Path not found"));
+}
+
+TEST(FileChooser, UnreadableDirectorySaysSoAndKeepsTheUserWhereHeWas) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   Tree t({"locked/", "a.csv"});
   fs::permissions(t.dir / "locked", fs::perms::owner_exec);  // may enter, may not list
