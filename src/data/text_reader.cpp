@@ -1,5 +1,7 @@
 #include "data/text_reader.h"
 
+#include <array>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "data/value_labels.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
