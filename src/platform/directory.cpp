@@ -33,6 +33,29 @@ std::string withSlash(const std::string& path) {
   return path + "/";
 }
 
+std::string normalDirectory(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos < path.size()) {
+    size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(pos, end - pos);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    pos = end + 1;
+  }
+  std::string out = "/";
+  for (const auto& p : parts) out += p + "/";
+  return out;
+}
+
+std::string parentDirectory(const std::string& path) {
+  return normalDirectory(withSlash(path) + "..");
+}
+
 bool isRootDirectory(const std::string& path) {
   return !path.empty() && path.find_first_not_of('/') == std::string::npos;
 }

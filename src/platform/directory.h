@@ -27,6 +27,12 @@ int changeDirectory(const std::string& path);
 // True when the path is the root of the file system.
 bool isRootDirectory(const std::string& path);
 
+// An absolute directory path by its text, with "." and ".." resolved and a
+// final "/" ("/a/./b/../c" -> "/a/c/"; above the root stays the root).
+std::string normalDirectory(const std::string& path);
+// The directory above, by the text of the path ("/a/b/" -> "/a/").
+std::string parentDirectory(const std::string& path);
+
 // Appends "/" unless the path already ends with one (an empty path stays empty).
 std::string withSlash(const std::string& path);
 

@@ -169,13 +169,12 @@ void showChooserPage(core::ProgramState& st, FileChooser& fc, int page) {
 
 std::string runFileChooser(core::ProgramState& st, std::string& directory) {
   FileChooser fc;
-  fc.directory = directory.empty() ? platform::currentDirectory() : directory;
+  fc.directory = directory;
+  if (fc.directory.empty() || fc.directory[0] != '/')
+    fc.directory = platform::currentDirectory() + fc.directory;
+  fc.directory = platform::normalDirectory(fc.directory);
   int err = changeToDirectory(fc.directory);
-  if (err == 0) {
-    std::string here = platform::currentDirectory();
-    if (!here.empty()) fc.directory = here;
-    err = readChooserDirectory(fc);
-  }
+  if (err == 0) err = readChooserDirectory(fc);
   if (err != 0) {
     reportDirectoryError(st, err);
     return "";
@@ -202,10 +201,12 @@ std::string runFileChooser(core::ProgramState& st, std::string& directory) {
         break;
       }
       FileChooser next;
-      next.directory = fc.directory + e.name;
+      // The path as the user walked it: ".." leaves the directory entered last,
+      // even when that was a link.
+      next.directory = e.name == ".." ? platform::parentDirectory(fc.directory)
+                                      : fc.directory + e.name + "/";
       int code = changeToDirectory(next.directory);
       if (code == 0) {
-        next.directory = platform::withSlash(platform::currentDirectory());
         code = readChooserDirectory(next);
         if (code != 0) changeToDirectory(fc.directory);  // stay where the user was
       }

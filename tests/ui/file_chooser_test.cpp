@@ -149,6 +149,21 @@ TEST(FileChooser, EnterWalksIntoDirectoriesAndChoosesAFile) {
   }
 }
 
+TEST(FileChooser, DotDotLeadsBackTheWayTheUserCame) {
+  Tree t({"real/", "real/in.csv", "home/"});
+  fs::create_directory_symlink(t.dir / "real", t.dir / "home" / "samples");
+  // Start in home/ through a path with "." and "..": the title shows it plain.
+  ChooserRun r("<Enter><Left><Enter><Esc>", t.path() + "real/../home/./");
+  EXPECT_EQ(r.rows[0][4].substr(7, 11 + t.path().size() + 5), " Directory " + t.path() + "home/");
+  EXPECT_EQ(r.entries(1), (std::vector<std::string>{"/..", "in.csv"}));  // through the link
+  EXPECT_EQ(r.directory, t.path() + "home/");  // not the link's real parent
+  EXPECT_EQ(r.entries(3)[1], "/samples");
+
+  const std::pair<const char*, const char*> paths[] = {
+      {"/a/b/", "/a/"}, {"/a/b", "/a/"}, {"/", "/"}, {"/a/./b/../c/", "/a/"}, {"//a//", "/"}};
+  for (const auto& [path, parent] : paths) EXPECT_EQ(platform::parentDirectory(path), parent);
+}
+
 TEST(FileChooser, MissingDirectoryIsAPathNotFound) {
   Harness h("<Esc>");
   std::string dir = "/nonexistent-ordinex/";
