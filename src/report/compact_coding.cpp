@@ -19,7 +19,9 @@ std::string compressReportLine(const std::string& line) {
     if (run != std::string::npos && i + 3 < n && line[i + 1] == line[i] &&
         line[i + 2] == line[i]) {
       size_t k = 0;
-      while (i + k < n && line[i + k] == line[i] && k < 255) ++k;
+      // Runs stop at 200 so the count byte (k + 32) is never a line end, which
+      // would split the compact line in the file.
+      while (i + k < n && line[i + k] == line[i] && k < 200) ++k;
       out += char(run + 1);
       out += char((k + 32) % 256);
       i += k;

@@ -75,6 +75,16 @@ TEST(CompactCoding, RoundTripOfEveryByte) {
   EXPECT_EQ(expand(compressReportLine(runs)), runs);
 }
 
+TEST(CompactCoding, LongRunsNeverCodeALineEnd) {
+  // Runs of 234 and 237 would give the count bytes 10 and 13 if not split.
+  for (size_t k : {224u, 234u, 237u, 255u}) {
+    std::string line = "A" + std::string(k, '-') + "B";
+    std::string coded = compressReportLine(line);
+    EXPECT_EQ(coded.find_first_of("\r\n"), std::string::npos) << k;
+    EXPECT_EQ(expand(coded), line) << k;
+  }
+}
+
 TEST(CompactCoding, OtherAlphabetsAndDamagedInput) {
   // a pair alphabet of length 3: byte 127 is 4 = 1 * 3 + 1 -> second of A, second of B
   EXPECT_EQ(report::expandReportLine("\x7B\x7F", "ab", "xyz"), "axby");
