@@ -97,18 +97,30 @@ TEST(TextFile, CrLfFileTranslatesAsLfFile) {
   EXPECT_EQ(b.st->data.dict.caseCount, 2);
 }
 
-// Case counts are 32-bit: 70 000 lines give 70 000 cases.
+// Case counts are 32-bit: 70 000 lines give 70 000 cases. The file spans
+// several read buffers, mixes LF and CR LF, comment lines and quoted lines
+// (which take the splitter rather than the quick conversion), so lines of
+// every kind meet the buffer ends.
 TEST(TextFile, MoreCasesThanSixteenBits) {
   DataFixture f;
-  std::string text = "N\n";
-  for (int i = 1; i <= 70000; ++i) text += std::to_string(i) + "\n";
+  std::string text = "N,HALF\n";
+  for (int i = 1; i <= 70000; ++i) {
+    if (i % 997 == 0) text += "* a comment\r\n";
+    std::string half = std::to_string(i / 2) + (i % 2 ? ".5" : "");
+    text += i % 5 == 0 ? "\"" + std::to_string(i) + "\"," + half : std::to_string(i) + "," + half;
+    text += i % 3 == 0 ? "\r\n" : "\n";
+  }
   f.write("many.dat", text);
+  ASSERT_GT(text.size(), size_t(3) << 18);
   ASSERT_TRUE(f.open("many.dat"));
   EXPECT_EQ(f.st->data.dict.caseCount, 70000);
   auto cases = f.cases();
   ASSERT_EQ(cases.size(), 70000u);
-  EXPECT_EQ(cases.back()[0], 70000.0);
+  for (int i = 1; i <= 70000; ++i)
+    ASSERT_EQ(cases[size_t(i - 1)], (std::vector<double>{double(i), i / 2.0})) << i;
+  EXPECT_EQ(f.st->data.dict.variables[2].decimals, 1);
   EXPECT_NE(f.report().find("     70000 cases"), std::string::npos);
+  EXPECT_EQ(f.report().find("illegal"), std::string::npos);
 }
 
 // Each failure shows its message and leaves the data set opened before it
