@@ -204,6 +204,7 @@ TEST(OpenFileCommand, OpensTheChosenFileAndPutsTheDirectoryBack) {
   Harness h("<Enter><Enter>");
   auto& st = h.state();
   st.options.dataDirectory.set(t.path());
+  st.programDirectory = t.path();  // where the translation writes ORDINEX.TMP
   std::string report = t.path() + "REPORT.LST";
   st.options.outputToDisk = 1;
   ASSERT_EQ(report::openReportFile(st, report), 0);
