@@ -8,7 +8,7 @@
 #
 #   bench/descriptives_bench.sh [BUILD_DIR] [RUNS]
 #
-# BUILD_DIR defaults to build-bench (a Release build with the benchmarks);
+# BUILD_DIR defaults to build-bench (the benchmark build of README.md);
 # the data and the program directory live in $ORDINEX_BENCH_DIR/descriptives
 # (default /tmp/ordinex-bench/descriptives).
 set -euo pipefail
@@ -16,7 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"
 runs="${2:-5}"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDINEX_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DORDINEX_BENCH=ON >/dev/null
 cmake --build "$build" --target ordinex make_option_file make_text_data >/dev/null
 
 work="${ORDINEX_BENCH_DIR:-/tmp/ordinex-bench}/descriptives"
