@@ -243,23 +243,27 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
   core::OptionSet work = st.options;
   drawDialogLayout(st, work, first);
   int current = first;
-  int passedOver = 0;  // fields passed over in a row
+  bool backwards = false;  // a passed-over field keeps the direction of travel
+  int passedOver = 0;      // fields passed over in a row
   for (;;) {
     d.lastKey = 0;
     d.upperCase = true;
-    int from = current;
+    bool accepted = true;
     if (!fieldPassedOver(work, current)) {
-      from = runOptionField(st, work, current);
+      accepted = runOptionField(st, work, current);
       passedOver = 0;
+      backwards = d.lastKey == k::ShiftTab || d.lastKey == k::Up;
     } else if (++passedOver > last - first) {
       d.lastKey = k::F10;  // a range with nothing to edit ends at once
     }
-    if (d.lastKey == k::ShiftTab || d.lastKey == k::Up)
-      current = from <= first ? last : from - 1;
-    else
-      current = from >= last ? first : from + 1;
     d.upperCase = false;
+    // A refused selection field is edited again, whichever key left it.
+    if (!accepted) continue;
     if (d.lastKey == k::Escape || d.lastKey == k::F10) break;
+    if (backwards)
+      current = current <= first ? last : current - 1;
+    else
+      current = current >= last ? first : current + 1;
   }
   st.dialogCancelled = d.lastKey == k::Escape;
   setGeneralChars(st);

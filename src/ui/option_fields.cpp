@@ -274,19 +274,19 @@ int testDataDirectory(const std::string& path) {
   return 0;
 }
 
-int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
+bool runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
   auto& d = st.ui.dialog;
   const int item = simulationItem(st);
   const OptionField f = optionField(number, item);
   d.currentField = number;
   if (isPathField(number)) d.upperCase = false;
   switch (f.editor) {
-    case FieldEditor::None: return number;
+    case FieldEditor::None: return true;
     case FieldEditor::Integer: {
       int16_t v = getAt<int16_t>(opts, f.offset);
       editInteger(st, v, int(f.minimum), int(f.maximum), f.column, f.row);
       setAt(opts, f.offset, v);
-      return number;
+      return true;
     }
     case FieldEditor::LongInteger: {
       if (number == 72) {
@@ -297,7 +297,7 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
                                     int32_t(f.minimum), int32_t(f.maximum));
         setAt(opts, f.offset, int16_t(v));
       }
-      return number;
+      return true;
     }
     case FieldEditor::Real: {
       double v = getAt<double>(opts, f.offset);
@@ -307,14 +307,14 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
         report::showErrorWindow(st, "The value must be different from zero");
       }
       setAt(opts, f.offset, v);
-      return number;
+      return true;
     }
     case FieldEditor::Toggle: {
       uint8_t& target = number == 20 ? st.run.selectionOn : *reinterpret_cast<uint8_t*>(
                                                                 reinterpret_cast<char*>(&opts) +
                                                                 f.offset);
       editToggle(st, f.column, f.row, target, f.kind);
-      return number;
+      return true;
     }
     case FieldEditor::List: {
       const uint8_t entry = getAt<uint8_t>(opts, f.offset);
@@ -328,7 +328,7 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
         report::showErrorWindow(st, "Invalid printer port");
       }
       setAt(opts, f.offset, v);
-      return number;
+      return true;
     }
     case FieldEditor::Text:
     case FieldEditor::Selection: break;
@@ -342,7 +342,7 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
 
   const std::string original = number == 19 ? d.keyboardFileName : textAt(opts, f.offset);
   std::string text = original;
-  int result = number;
+  bool accepted = true;
   for (;;) {
     std::string edited = text;
     editText(st, edited, f.column, f.row, f.width);
@@ -366,7 +366,7 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
   setGeneralChars(st);
   if (number == 19) {
     d.keyboardFileName = text;
-    return result;
+    return accepted;
   }
   setTextAt(opts, f.offset, text);
   if (f.editor == FieldEditor::Selection) {
@@ -374,10 +374,10 @@ int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
         data::leaveSelectionField(st, opts, number, d.lastKey == screen::key::Escape);
     if (!message.empty()) {
       report::showErrorWindow(st, message);
-      result = number - 1;
+      accepted = false;
     }
   }
-  return result;
+  return accepted;
 }
 
 }  // namespace ui

@@ -46,9 +46,8 @@ bool fieldPassedOver(const core::OptionSet& opts, int number);
 
 // Runs the editor of one field on `opts` (the dialog's private copy), with the
 // acceptance test of a special field; leaves the ending key in st.ui.dialog.lastKey.
-// Returns the field number the dialog moves on from (the field itself, or one
-// before it when a selection field must be edited again).
-int runOptionField(core::ProgramState& st, core::OptionSet& opts, int number);
+// Returns false when the field must be edited again (a selection field refused).
+bool runOptionField(core::ProgramState& st, core::OptionSet& opts, int number);
 
 // Acceptance tests, each returning an I/O result code (0 accepts).
 // A report file name must be creatable; an existing file is opened without

@@ -148,12 +148,16 @@ void searchName(core::ProgramState& st, Chooser& c) {
   auto& dlg = st.ui.dialog;
   const auto savedChars = dlg.accepted;
   const bool savedUpper = dlg.upperCase;
+  // Opened with F3 from the Seed field, the search must not take F5 for a clock seed.
+  const int savedField = dlg.currentField;
   setGeneralChars(st);
   dlg.upperCase = true;
+  dlg.currentField = 0;
   std::string text;
   editText(st, text, 36, infoRow, 8);
   dlg.accepted = savedChars;
   dlg.upperCase = savedUpper;
+  dlg.currentField = savedField;
   if (st.dialogCancelled) return;
   int start = c.current();
   for (int i = 0; i < c.n; ++i) {

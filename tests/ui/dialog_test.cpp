@@ -105,6 +105,17 @@ TEST(DialogNavigation, PairedTTestSkipsTheGroupFields) {
             (std::vector<int>{56, 57}));
 }
 
+TEST(DialogNavigation, MovingBackPassesOverFieldsTheSameWay) {
+  // Paired t-test: Up from Direction goes back over the group fields to Design.
+  core::OptionSet o = dialog_testing::shippedOptions();
+  o.ttestIndependent = 0;
+  EXPECT_EQ(fieldsAtF1("<Enter><F1><Up><F1><Shift-Tab><F1><Esc>", 55, 58, &o),
+            (std::vector<int>{58, 55, 58}));
+  // Mann-Whitney 30..33 ends in a field without an editor: Up from the first
+  // field reaches the last one that edits.
+  EXPECT_EQ(fieldsAtF1("<Up><F1><Esc>", 30, 33), (std::vector<int>{32}));
+}
+
 TEST(DialogNavigation, ARangeWithNothingToEditEndsAtOnce) {
   Harness h("");
   auto& st = h.state();
@@ -227,6 +238,20 @@ TEST(SelectionDialog, UnknownNameIsRefusedAndEditedAgain) {
   EXPECT_EQ(fields, std::vector<int>{21});
   EXPECT_EQ(st.options.cond1VarName.str(), "AGE");
   EXPECT_EQ(st.options.cond1Variable, 1);
+}
+
+TEST(SelectionDialog, RefusedNameIsEditedAgainWhicheverKeyLeftIt) {
+  // Up and F10 after an unknown name stay in the field as Enter does.
+  for (const char* leave : {"<Up>", "<F10>", "<Shift-Tab>"}) {
+    SelectionFixture h(std::string("<Enter>ZZZ") + leave + "<Enter><F1><Esc>");
+    auto& st = h.state();
+    std::vector<int> fields;
+    st.dialogHotKeyHook = [&](int, int, int) { fields.push_back(st.ui.dialog.currentField); };
+    ui::runOptionDialog(st, 20, 27);
+    EXPECT_TRUE(h.sawText("Illegal variable name")) << leave;
+    EXPECT_EQ(fields, std::vector<int>{21}) << leave;
+    EXPECT_TRUE(st.dialogCancelled) << leave;
+  }
 }
 
 TEST(SelectionDialog, SwitchChangesAtOnceEvenOnEscape) {

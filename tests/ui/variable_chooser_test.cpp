@@ -143,6 +143,15 @@ TEST(VariableChooser, SearchByTheBeginningOfAName) {
   EXPECT_EQ(listOf(e.st->data.xList), (std::vector<int16_t>{1}));
 }
 
+TEST(VariableChooser, SearchOpenedFromTheSeedFieldIgnoresF5) {
+  // F3 in the Seed field opens the chooser; F5 in its search text is no clock seed.
+  AnalysisFixture f({"NAME", "AGE"}, "<F5><F5>AG<Enter>x<Esc>");
+  f.st->ui.dialog.currentField = 72;
+  ui::chooseVariables(*f.st);
+  EXPECT_EQ(listOf(f.st->data.xList), (std::vector<int16_t>{2}));
+  EXPECT_EQ(f.st->ui.dialog.currentField, 72);
+}
+
 TEST(VariableChooser, SearchShowsThePageThatHoldsTheName) {
   auto names = numberedNames(120);
   names[114] = "AGE";  // position 115, on page 2
