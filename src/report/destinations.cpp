@@ -67,8 +67,13 @@ void sendToScreen(core::ProgramState& st, const std::string& text, bool endLine)
 
 void sendToFile(core::ProgramState& st, const std::string& text) {
   const std::string t = st.compressedReportFile ? compressReportLine(text) : text;
+  // A retry writes only what is still missing, so a line cut short by a full
+  // disk is not left in the file twice.
+  size_t done = 0;
   while (st.options.outputToDisk) {
-    checkIo(st, writeReportFileText(st, t));
+    size_t written = 0;
+    checkIo(st, writeReportFileText(st, std::string_view(t).substr(done), written));
+    done += written;
     if (st.ioResult != 0 && st.lastErrorKey == 27) st.options.outputToDisk = 0;
     if (st.ioResult == 0) break;
   }

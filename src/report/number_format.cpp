@@ -21,8 +21,15 @@ std::string printed(const char* format, A... args) {
   return s;
 }
 
-// Sign position, one digit, point, m mantissa digits, "E", sign, four digits.
+// Sign position, one digit, point, m mantissa digits, "E", sign, four digits;
+// an exact half goes away from zero, as in the fixed form. Only for |x| > 1,
+// whose exact expansion needs fewer than 400 significant digits.
 std::string floatingForm(double x, int m) {
+  std::string exact = printed("%.400E", x);
+  size_t point = exact.find('.'), end = exact.find('E');
+  if (point + 1 + size_t(m) < end && exact[point + 1 + size_t(m)] == '5' &&
+      exact.find_first_not_of('0', point + 2 + size_t(m)) == end)
+    x = std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
   std::string t = printed("%.*E", m, x);
   size_t e = t.find('E');
   int exponent = std::atoi(t.c_str() + e + 1);
@@ -61,7 +68,9 @@ std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression) {
   const int field = w - 1;
   std::string s = fixedForm(x, field, d);
   double ax = std::fabs(x);
-  if (ax > 1 && int(s.size()) > field) {
+  // Infinity and NaN keep their plain text: neither form can narrow them.
+  const bool finite = std::isfinite(x);
+  if (finite && ax > 1 && int(s.size()) > field) {
     // Cut decimals one character at a time; the point goes with the last one.
     while (int(s.size()) > field && s.find('.') != std::string::npos) {
       s.pop_back();
@@ -71,7 +80,7 @@ std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression) {
       }
     }
   }
-  if (ax > 1 && int(s.size()) > field) {
+  if (finite && ax > 1 && int(s.size()) > field) {
     // Floating-point form in w + 3 columns, then the exponent is narrowed by three
     // characters, dropping leading exponent zeros before mantissa digits.
     int m = w + 3 - 9;

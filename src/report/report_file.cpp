@@ -36,12 +36,17 @@ int openReportFile(core::ProgramState& st, const std::string& name) {
   return 0;
 }
 
-int writeReportFileText(core::ProgramState& st, const std::string& text) {
+int writeReportFileText(core::ProgramState& st, std::string_view text, size_t& written) {
   auto& r = st.report;
-  if (r.fileDiscarded) return 0;
+  written = 0;
+  if (r.fileDiscarded) {
+    written = text.size();
+    return 0;
+  }
   if (!r.file) return 103;
   errno = 0;
   size_t n = std::fwrite(text.data(), 1, text.size(), r.file);
+  written = n;
   int err = n == text.size() ? 0 : (errno ? errno : EIO);
   if (std::fflush(r.file) != 0 && err == 0) err = errno ? errno : EIO;
   std::clearerr(r.file);

@@ -1,6 +1,7 @@
 // The report file destination: created empty at start-up, re-created on a name change.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "core/program_state.h"
 
@@ -11,8 +12,9 @@ namespace report {
 // is written, since standard output is the screen). Returns the I/O result code.
 int openReportFile(core::ProgramState& st, const std::string& name);
 void closeReportFile(core::ProgramState& st);
-// Writes the text to the report file and flushes it at once. Returns the I/O
-// result code (103 when no file is open; 0 when output is discarded by choice).
-int writeReportFileText(core::ProgramState& st, const std::string& text);
+// Writes the text to the report file and flushes it at once; `written` is how
+// much of it reached the file. Returns the I/O result code (103 when no file is
+// open; 0 when output is discarded by choice).
+int writeReportFileText(core::ProgramState& st, std::string_view text, size_t& written);
 
 }  // namespace report

@@ -28,6 +28,32 @@ void usePrinter(Session& t, int port, const std::string& path) {
   report::openPrinter(*t.st, 30 + port);
 }
 
+// Files written from now on take only `bytes` more bytes (beyond that a write
+// fails with EFBIG) until lift() or the end of the scope.
+struct FileSizeLimit {
+  rlimit old{};
+  void (*oldSignal)(int);
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  void lift() { setrlimit(RLIMIT_FSIZE, &old); }
+  // The room comes back while the user looks at the error window.
+  void liftAtPrompt(Session& t) {
+    t.st->screen.idleHook = [this, &t] {
+      t.prompts.push_back(t.promptText());
+      lift();
+    };
+  }
+  ~FileSizeLimit() {
+    lift();
+    std::signal(SIGXFSZ, oldSignal);
+  }
+};
+
 void useFile(Session& t, const std::string& path) {
   t.st->options.outputToDisk = 1;
   ASSERT_EQ(report::openReportFile(*t.st, path), 0);
@@ -136,6 +162,21 @@ TEST(ReportFile, DiskFullRetriesOnAnyKeyAndEscapeTurnsDiskOutputOff) {
   EXPECT_EQ(t.row(3).substr(0, 7), "second ");
   // the error window left the screen as it was
   EXPECT_EQ(t.row(11), std::string(80, ' '));
+}
+
+TEST(ReportFile, LineCutShortIsCompletedNotRepeatedOnRetry) {
+  Session t("<Enter>");
+  useFile(t, t.path("r.lst"));
+  t.st->compressedReportFile = false;
+  {
+    // the disk takes five bytes, then is full until the user has answered
+    FileSizeLimit limit(5);
+    limit.liftAtPrompt(t);
+    report::writeReportLine(*t.st, "abcdefgh");
+  }
+  EXPECT_EQ(t.prompts, std::vector<std::string>{"I/O Error #" + std::to_string(EFBIG)});
+  EXPECT_EQ(readFile(t.path("r.lst")), "abcdefgh\r\n");
+  EXPECT_EQ(t.st->options.outputToDisk, 1);
 }
 
 TEST(ReportFile, NoFileOpenAndNoName) {
@@ -304,19 +345,11 @@ TEST(Printer, TextFailingHalfWayIsSentAgainWhole) {
   report_test::writeFile(t.path("lpt"), "");
   usePrinter(t, 1, t.path("lpt"));
   // the port takes five bytes, then fails until the user has answered
-  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 5;
-  setrlimit(RLIMIT_FSIZE, &small);
-  t.st->screen.idleHook = [&] {
-    t.prompts.push_back(t.promptText());
-    setrlimit(RLIMIT_FSIZE, &old);
-  };
-  report::writeReportLine(*t.st, "abcdefgh");
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldSignal);
+  {
+    FileSizeLimit limit(5);
+    limit.liftAtPrompt(t);
+    report::writeReportLine(*t.st, "abcdefgh");
+  }
   EXPECT_EQ(t.prompts, std::vector<std::string>{"I/O Error #" + std::to_string(EFBIG)});
   EXPECT_EQ(readFile(t.path("lpt")), "abcdeabcdefgh\r\n");
 }

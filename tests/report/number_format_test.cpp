@@ -53,6 +53,13 @@ TEST(FormatNumber, EveryBranch) {
       {0.375, 6, 2, false, "  0.38"},
       {1.005, 6, 2, true, "  1.00"},  // stored just below 1.005: no half to round
       {0.15, 5, 1, false, "  0.1"},
+      // the floating-point form rounds its halves the same way
+      {1.25e6, 7, 0, true, " 1.3E+6"},
+      {-1.25e6, 7, 0, true, " -1.3E+6"},
+      {1.35e6, 7, 0, true, " 1.4E+6"},
+      // infinities keep their text in any width
+      {HUGE_VAL, 3, 1, true, " inf"},
+      {-HUGE_VAL, 2, 0, true, " -inf"},
       // values that are not there
       {core::systemMissing, 6, 2, true, "      "},
       {core::blankValue, 5, 0, true, "     "},
