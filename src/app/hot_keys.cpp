@@ -27,6 +27,12 @@ int fieldHelpTopic(int f) {
 }
 
 void hotKeyHook(core::ProgramState& st, int key, int menu, int item) {
+  // Keys from the menu bar come with the highlighted position: it is the
+  // current one, which F1 inside help (say from the variable chooser) returns to.
+  if (key >= 128) {
+    st.currentMenu = uint8_t(menu);
+    st.currentItem = uint8_t(item);
+  }
   switch (key) {
     case 187:  // F1 in the menu bar
       ui::showHelp(st, ui::menuHelpTopic(menu, item));
