@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +27,8 @@ using E = FieldEditor;
 constexpr double huge = 1.7e308;
 
 #define AT(member) std::ptrdiff_t(offsetof(OptionSet, member))
+// A text member: its offset and capacity.
+#define TEXT(member) AT(member), decltype(OptionSet::member)::capacity
 
 OptionField field(int n, const char* label, E editor, int col, int row, std::ptrdiff_t off) {
   OptionField f;
@@ -55,9 +58,10 @@ OptionField toggleField(int n, const char* label, int kind, int col, int row,
 }
 
 OptionField textField(int n, const char* label, int width, int col, int row,
-                      std::ptrdiff_t off, E editor = E::Text) {
+                      std::ptrdiff_t off, int capacity, E editor = E::Text) {
   OptionField f = field(n, label, editor, col, row, off);
   f.width = width;
+  f.capacity = capacity;
   return f;
 }
 
@@ -95,30 +99,30 @@ std::array<OptionField, 103> buildTable() {
   auto put = [&t](OptionField f) { t[f.number] = f; };
   put(integerField(1, "Width : ", 22, 6, AT(outputWidth), 60, 255));
   put(toggleField(2, "On disk : ", 1, 22, 7, AT(outputToDisk)));
-  put(textField(3, "File name : ", 35, 22, 8, AT(reportFileName)));
+  put(textField(3, "File name : ", 35, 22, 8, TEXT(reportFileName)));
   put(toggleField(4, "On printer : ", 1, 22, 10, AT(outputToPrinter)));
   put(listField(5, "Device : ", 31, 33, 49, 10, AT(printerDevice)));
   put(toggleField(6, "FormFeed : ", 1, 22, 11, AT(printerFormFeed)));
   put(toggleField(7, "Ext. Ascii : ", 1, 49, 11, AT(extendedAscii)));
   put(toggleField(8, "Linefeed : ", 1, 22, 12, AT(printerLineFeed)));
-  put(textField(9, "Initialise : ", 35, 22, 13, AT(printerInit)));
-  put(textField(10, "Data disk : ", 35, 22, 15, AT(dataDirectory)));
+  put(textField(9, "Initialise : ", 35, 22, 13, TEXT(printerInit)));
+  put(textField(10, "Data disk : ", 35, 22, 15, TEXT(dataDirectory)));
   put(toggleField(11, "Beep on error: ", 1, 24, 16, AT(beepOnError)));
   put(toggleField(13, " Type of table : ", 11, 44, 7, AT(crosstabTableType)));
   put(toggleField(14, "Sort table by : ", 5, 44, 8, AT(crosstabSortBy)));
   put(toggleField(15, "Table content : ", 1, 44, 9, AT(crosstabContents)));
-  put(textField(16, "", 10, 54, 9, AT(crosstabContentList)));
+  put(textField(16, "", 10, 54, 9, TEXT(crosstabContentList)));
   put(toggleField(17, "Statistics : ", 1, 44, 10, AT(crosstabStatistics)));
-  put(textField(18, "", 10, 54, 10, AT(crosstabStatisticList)));
-  put(textField(19, "File name : ", 33, 21, 7, -1));
+  put(textField(18, "", 10, 54, 10, TEXT(crosstabStatisticList)));
+  put(textField(19, "File name : ", 33, 21, 7, -1, 0));
   put(toggleField(20, "Selection : ", 1, 29, 6, -1));
-  put(textField(21, "Condition 1 : ", 8, 31, 8, AT(cond1VarName), E::Selection));
-  put(textField(22, "", 3, 41, 8, AT(cond1Operator)));
-  put(textField(23, "", 8, 47, 8, AT(cond1Value), E::Selection));
+  put(textField(21, "Condition 1 : ", 8, 31, 8, TEXT(cond1VarName), E::Selection));
+  put(textField(22, "", 3, 41, 8, TEXT(cond1Operator)));
+  put(textField(23, "", 8, 47, 8, TEXT(cond1Value), E::Selection));
   put(toggleField(24, "", 4, 21, 9, AT(condJoin)));
-  put(textField(25, "Condition 2 : ", 8, 31, 10, AT(cond2VarName), E::Selection));
-  put(textField(26, "", 3, 41, 10, AT(cond2Operator)));
-  put(textField(27, "", 8, 47, 10, AT(cond2Value), E::Selection));
+  put(textField(25, "Condition 2 : ", 8, 31, 10, TEXT(cond2VarName), E::Selection));
+  put(textField(26, "", 3, 41, 10, TEXT(cond2Operator)));
+  put(textField(27, "", 8, 47, 10, TEXT(cond2Value), E::Selection));
   put(toggleField(29, "Direction : ", 7, 55, 6, AT(wilcoxonTwoTailed)));
   put(integerField(30, "Values of X : ", 44, 5, AT(mwGroup1)));
   put(integerField(31, "", 57, 5, AT(mwGroup2)));
@@ -186,6 +190,7 @@ std::array<OptionField, 103> buildTable() {
   return t;
 }
 
+#undef TEXT
 #undef AT
 
 template <typename T>
@@ -200,16 +205,17 @@ void setAt(OptionSet& o, std::ptrdiff_t off, T v) {
   std::memcpy(reinterpret_cast<char*>(&o) + off, &v, sizeof v);
 }
 
-std::string textAt(const OptionSet& o, std::ptrdiff_t off) {
-  const char* p = reinterpret_cast<const char*>(&o) + off;
-  return std::string(p + 1, size_t(uint8_t(p[0])));
+// A length byte beyond the capacity (a damaged option file) reads no further than it.
+std::string textAt(const OptionSet& o, const OptionField& f) {
+  const char* p = reinterpret_cast<const char*>(&o) + f.offset;
+  return std::string(p + 1, std::min<size_t>(uint8_t(p[0]), size_t(f.capacity)));
 }
 
-// Text fields are never wider than their option's capacity.
-void setTextAt(OptionSet& o, std::ptrdiff_t off, const std::string& s) {
-  char* p = reinterpret_cast<char*>(&o) + off;
-  p[0] = char(uint8_t(s.size()));
-  std::memcpy(p + 1, s.data(), s.size());
+void setTextAt(OptionSet& o, const OptionField& f, const std::string& s) {
+  char* p = reinterpret_cast<char*>(&o) + f.offset;
+  size_t n = std::min(s.size(), size_t(f.capacity));
+  p[0] = char(uint8_t(n));
+  std::memcpy(p + 1, s.data(), n);
 }
 
 bool isPathField(int n) { return n == 3 || n == 10 || n == 19; }
@@ -340,7 +346,7 @@ bool runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
   else if (number == 22 || number == 26) setAcceptedChars(st, data::operatorCharacters);
   else setGeneralChars(st);
 
-  const std::string original = number == 19 ? d.keyboardFileName : textAt(opts, f.offset);
+  const std::string original = number == 19 ? d.keyboardFileName : textAt(opts, f);
   std::string text = original;
   bool accepted = true;
   for (;;) {
@@ -368,7 +374,7 @@ bool runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
     d.keyboardFileName = text;
     return accepted;
   }
-  setTextAt(opts, f.offset, text);
+  setTextAt(opts, f, text);
   if (f.editor == FieldEditor::Selection) {
     std::string message =
         data::leaveSelectionField(st, opts, number, d.lastKey == screen::key::Escape);

@@ -27,6 +27,7 @@ struct OptionField {
   int column = 0, row = 0;  // row + i for the simulation fields (i = menu item 1..3)
   bool rowPlusItem = false;
   int width = 0;            // text fields
+  int capacity = 0;         // of a text member of the OptionSet
   int kind = 0;             // toggle kind, or the first list entry
   int last = 0;             // the last list entry
   double minimum = 0, maximum = 0;
