@@ -21,26 +21,64 @@ std::string printed(const char* format, A... args) {
   return s;
 }
 
-// Sign position, one digit, point, m mantissa digits, "E", sign, four digits;
-// an exact half goes away from zero, as in the fixed form. Only for |x| > 1,
-// whose exact expansion needs fewer than 400 significant digits.
+// Decimal text (optional sign, digits, optional point) one unit larger in its
+// last digit: "1.29" -> "1.30", "-9.9" -> "-10.0".
+std::string awayFromZero(std::string t) {
+  for (size_t i = t.size(); i-- > 0;) {
+    char& c = t[i];
+    if (c == '.') continue;
+    if (c == '-') return t.insert(i + 1, 1, '1');
+    if (c != '9') {
+      ++c;
+      return t;
+    }
+    c = '0';
+  }
+  return t.insert(0, 1, '1');
+}
+
+// The exact text of x ends in a 5 at the digit after the kept ones: round it
+// away from zero in the text itself (printf would round that half to even,
+// and nudging x by one unit could overshoot at large magnitudes).
+bool roundedHalf(const std::string& exact, size_t kept, std::string& out) {
+  size_t end = exact.find_last_not_of('0');
+  if (end != kept || exact[kept] != '5') return false;
+  std::string t = exact.substr(0, kept);
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  out = awayFromZero(t);
+  return true;
+}
+
+// Sign position, one digit, point, m mantissa digits, "E", sign, four digits.
+// Only for finite |x| > 1, whose exact expansion needs fewer than 400 significant digits.
 std::string floatingForm(double x, int m) {
   std::string exact = printed("%.400E", x);
-  size_t point = exact.find('.'), end = exact.find('E');
-  if (point + 1 + size_t(m) < end && exact[point + 1 + size_t(m)] == '5' &&
-      exact.find_first_not_of('0', point + 2 + size_t(m)) == end)
-    x = std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
-  std::string t = printed("%.*E", m, x);
-  size_t e = t.find('E');
-  int exponent = std::atoi(t.c_str() + e + 1);
-  std::string mant = t.substr(0, e);
+  size_t e = exact.find('E');
+  int exponent = std::atoi(exact.c_str() + e + 1);
+  std::string mant;
+  if (roundedHalf(exact.substr(0, e), exact.find('.') + 1 + size_t(m), mant)) {
+    size_t point = mant.find('.');
+    if (point == mant.find_first_of("0123456789") + 2) {
+      // 9.99 became 10.00: exactly the next power of ten
+      mant.erase(point, 1);
+      mant.insert(point - 1, 1, '.');
+      mant.pop_back();
+      ++exponent;
+    }
+  } else {
+    std::string t = printed("%.*E", m, x);
+    e = t.find('E');
+    exponent = std::atoi(t.c_str() + e + 1);
+    mant = t.substr(0, e);
+  }
   if (mant[0] != '-') mant.insert(0, 1, ' ');
   return mant + "E" + (exponent < 0 ? "-" : "+") + printed("%04d", std::abs(exponent));
 }
 
 // Fixed-point x with d decimals in at least `width` columns, an exact half
-// rounded away from zero (printf alone would round it to even).
+// rounded away from zero.
 std::string fixedForm(double x, int width, int d) {
+  std::string t;
   if (std::isfinite(x) && x != 0) {
     // x = odd * 2^low has exactly -low decimals when low < 0; only when they
     // all fit in d + 1 decimals can digit d + 1 be an exact half.
@@ -50,10 +88,12 @@ std::string fixedForm(double x, int width, int d) {
     int low = e - 53 + std::countr_zero(bits);
     if (-low <= d + 1) {
       std::string next = printed("%.*f", d + 1, x);
-      if (next.back() == '5') x = std::nextafter(x, x > 0 ? HUGE_VAL : -HUGE_VAL);
+      roundedHalf(next, next.size() - 1, t);
     }
   }
-  return printed("%*.*f", width, d, x);
+  if (t.empty()) t = printed("%.*f", d, x);
+  if (int(t.size()) < width) t.insert(0, size_t(width) - t.size(), ' ');
+  return t;
 }
 
 }  // namespace

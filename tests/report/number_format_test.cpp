@@ -1,6 +1,7 @@
 // Expected texts are worked out by hand from the formatting rules (fixed form,
 // decimals cut one character at a time, floating form narrowed to the width,
-// leading zero dropped); decimal exponents were re-counted with Python's floats.
+// leading zero dropped) and agree with a separate model of those rules written
+// with Python's exact decimals; decimal exponents were re-counted with Python's floats.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +58,11 @@ TEST(FormatNumber, EveryBranch) {
       {1.25e6, 7, 0, true, " 1.3E+6"},
       {-1.25e6, 7, 0, true, " -1.3E+6"},
       {1.35e6, 7, 0, true, " 1.4E+6"},
+      {9.85e6, 7, 0, true, " 9.9E+6"},
+      {-9.95e6, 7, 0, true, " -1.0E+7"},  // the carry moves into the exponent
+      // a half where one step of the double is larger than the last decimal (2^-6 here)
+      {125966645949677.125, 20, 2, true, "  125966645949677.13"},
+      {-125966645949677.125, 20, 2, true, " -125966645949677.13"},
       // infinities keep their text in any width
       {HUGE_VAL, 3, 1, true, " inf"},
       {-HUGE_VAL, 2, 0, true, " -inf"},
