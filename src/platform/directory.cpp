@@ -74,11 +74,13 @@ int listDirectory(const std::string& path, std::vector<DirEntry>& entries) {
     std::string name = de->d_name;
     if (name == "." || (name == ".." && root)) continue;
     if (name[0] == '.' && name != "..") continue;
-    DirEntry e{name, false};
     struct stat sb;
-    // Follow links, so a link to a directory can be walked into.
-    if (stat((dir + name).c_str(), &sb) == 0) e.isDirectory = S_ISDIR(sb.st_mode);
-    entries.push_back(std::move(e));
+    // Follow links, so a link to a directory can be walked into. Only
+    // directories and regular files are entries: opening a pipe or a device
+    // would wait for ever, and a broken link has nothing to open.
+    if (stat((dir + name).c_str(), &sb) != 0) continue;
+    if (!S_ISDIR(sb.st_mode) && !S_ISREG(sb.st_mode)) continue;
+    entries.push_back(DirEntry{name, S_ISDIR(sb.st_mode)});
   }
   int err = errno;
   closedir(d);

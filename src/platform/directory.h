@@ -11,8 +11,9 @@ struct DirEntry {
   bool isDirectory = false;
 };
 
-// The entries of a directory, without "." and without hidden names (those
-// starting with "."), except ".." which is kept unless the path is the root.
+// The sub-directories and regular files of a directory (links followed),
+// without "." and without hidden names (those starting with "."), except ".."
+// which is kept unless the path is the root.
 // Sorted for people: "..", then directories, then files, each by name
 // (letters compared without case, ties broken byte by byte).
 // Returns 0 or the errno of the failure (entries are then left empty).

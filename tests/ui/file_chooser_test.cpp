@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,6 +90,20 @@ TEST(FileChooser, ListsDirectoriesThenDataFilesByName) {
   EXPECT_EQ(attrAt(21, 5), screen::attr(colours.alertFg, colours.alertBg));
   EXPECT_NE(attrAt(8, 5), attrAt(21, 5));
   EXPECT_EQ(rows[25].substr(21, 34), "\x18\x19\x1a\x1b-Choose  \x3c\xc4\xd9-Select  Esc-Abort");
+}
+
+// Only directories and regular files are offered: opening a pipe would wait
+// for a writer for ever, and a broken link has nothing behind it.
+TEST(Directory, PipesAndBrokenLinksAreNoEntries) {
+  Tree t({"kept.dat", "sub/"});
+  ASSERT_EQ(mkfifo((t.dir / "pipe.dat").c_str(), 0600), 0);
+  fs::create_symlink(t.dir / "gone.dat", t.dir / "broken.dat");
+  fs::create_symlink(t.dir / "kept.dat", t.dir / "link.dat");
+  std::vector<platform::DirEntry> entries;
+  ASSERT_EQ(platform::listDirectory(t.path(), entries), 0);
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.name + (e.isDirectory ? "/" : ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"../", "sub/", "kept.dat", "link.dat"}));
 }
 
 TEST(FileChooser, DataExtensionsAreTestedInCapitals) {
