@@ -1,7 +1,9 @@
 #include "platform/ncurses_terminal.h"
 
 #include <curses.h>
+#include <poll.h>
 
+#include <csignal>
 #include <clocale>
 #include <cstring>
 #include <thread>
@@ -13,6 +15,29 @@ namespace {
 // 6 brown, 7 grey) to the curses colour of the same look.
 const short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+volatile std::sig_atomic_t hangUp = 0;
+void onHangUp(int) { hangUp = 1; }
+
+// A hang-up or termination interrupts the key wait (no SA_RESTART), so the program
+// ends through its normal quit path: files closed, temporary file deleted.
+void catchHangUp() {
+  struct sigaction sa {};
+  sa.sa_handler = onHangUp;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// A blocking read came back empty: true when no key can ever come (end of
+// input, a closed terminal, a hang-up), false for a mere interruption.
+bool inputGone() {
+  if (hangUp) return true;
+  pollfd p{0, POLLIN, 0};
+  if (poll(&p, 1, 0) < 0) return false;
+  // Readable yet no key read: the end of the input.
+  return (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() {
@@ -26,10 +51,10 @@ NcursesTerminal::NcursesTerminal() {
   if (COLS < 80 || LINES < 25) {
     int c = COLS, l = LINES;
     shutdown();
-    error_ = "ORDINEX needs a terminal of at least 80 columns by 25 lines; this one has " +
-             std::to_string(c) + " by " + std::to_string(l) + ".";
+    error_ = tooSmallText(c, l, 25);
     return;
   }
+  catchHangUp();
   raw();
   noecho();
   nonl();
@@ -47,6 +72,11 @@ NcursesTerminal::NcursesTerminal() {
   ok_ = true;
 }
 
+std::string tooSmallText(int columns, int lines, int needed) {
+  return "ORDINEX needs a terminal of at least 80 columns by " + std::to_string(needed) +
+         " lines; this one has " + std::to_string(columns) + " by " + std::to_string(lines) + ".";
+}
+
 NcursesTerminal::~NcursesTerminal() { shutdown(); }
 
 void NcursesTerminal::shutdown() {
@@ -60,6 +90,16 @@ void NcursesTerminal::shutdown() {
 int NcursesTerminal::maxLines() const { return LINES; }
 
 void NcursesTerminal::draw(const core::ScreenState& s) {
+  lastDraw_ = std::chrono::steady_clock::now();
+  if (COLS < 80 || LINES < s.lines) {
+    // Shrunk while running: say so instead of a clipped screen; the screen
+    // comes back whole at the next draw after the terminal grows again.
+    erase();
+    curs_set(0);
+    mvaddstr(0, 0, tooSmallText(COLS, LINES, s.lines).c_str());
+    refresh();
+    return;
+  }
   for (int r = 0; r < s.lines && r < LINES; ++r) {
     for (int c = 0; c < 80; ++c) {
       const core::Cell& cell = s.cells[size_t(r) * 80 + c];
@@ -80,7 +120,6 @@ void NcursesTerminal::draw(const core::ScreenState& s) {
     move(s.cursorY - 1, s.cursorX - 1);
   }
   refresh();
-  lastDraw_ = std::chrono::steady_clock::now();
 }
 
 void NcursesTerminal::present(const core::ScreenState& screen) {
@@ -92,9 +131,19 @@ bool NcursesTerminal::fetch(bool block) {
   if (haveKey_) return true;
   nodelay(stdscr, block ? FALSE : TRUE);
   for (;;) {
+    if (hangUp) {
+      if (block) throw InputEnded();
+      pending_ = RawKey{27, 0, false};  // work under way stops as after Escape
+      haveKey_ = true;
+      return true;
+    }
     wint_t wc = 0;
     int rc = get_wch(&wc);
-    if (rc == ERR) return false;
+    if (rc == ERR) {
+      if (!block) return false;
+      if (inputGone()) throw InputEnded();
+      continue;
+    }
     RawKey k;
     if (rc == KEY_CODE_YES) {
       switch (wc) {

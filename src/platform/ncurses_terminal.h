@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The message for a terminal smaller than the screen the program needs.
+std::string tooSmallText(int columns, int lines, int needed);
+
 class NcursesTerminal : public Terminal {
  public:
   // Starts curses. When the terminal is smaller than 80 x 25, curses is ended
@@ -19,6 +22,7 @@ class NcursesTerminal : public Terminal {
   int maxLines() const override;
   void present(const core::ScreenState& screen) override;
   void waitForKey() override;
+  // Both throw InputEnded when no key can come any more (end of input, hang-up).
   RawKey readKey() override;
   bool keyPressed() override;
   void beep(int frequency, int milliseconds) override;
