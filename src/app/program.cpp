@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -29,7 +30,10 @@ namespace {
 
 std::string executableDirectory() {
   if (const char* home = std::getenv("ORDINEX_HOME"); home && *home) {
-    std::string d = home;
+    // Absolute, since the file chooser changes the current directory.
+    std::error_code ec;
+    std::string d = std::filesystem::absolute(home, ec).string();
+    if (ec || d.empty()) d = home;
     if (d.back() != '/') d += '/';
     return d;
   }

@@ -85,6 +85,21 @@ TEST(Program, FortyThreeOrFiftyLinesWithTheESwitch) {
   EXPECT_NE(s.substr(lastLine).find("F1-Help"), std::string::npos);
 }
 
+TEST(Program, RelativeProgramDirectoryIsFoundAfterTheChooserMoves) {
+  // F1 inside the chooser, after it entered a sub-directory, still finds the
+  // help file of a program directory given as ".".
+  auto dir = freshHome("relative_home");
+  fs::copy_file(fs::path(ORDINEX_BINARY_DIR) / "ORDINEX.HLP", dir / "ORDINEX.HLP");
+  fs::create_directories(dir / "sub");
+  writeFile(dir / "test.keys", "<Esc>FO<Enter><F1><Snap>");
+  std::string cmd = "cd '" + dir.string() + "' && ORDINEX_HOME=. '" + ORDINEX_EXE +
+                    "' --keys test.keys --screen screen.txt >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 3);
+  std::string screen = readFile(dir / "screen.txt");
+  EXPECT_EQ(screen.find("File not found"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("F1 More help"), std::string::npos) << screen;
+}
+
 TEST(Program, KeyScriptSwitchPathsDoNotTurnOnSwitches) {
   // "Cases.keys" holds "/C" in no form that counts: its path is the --keys value.
   auto dir = freshHome("path_switch");
