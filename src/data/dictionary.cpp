@@ -73,8 +73,10 @@ bool setVariableLabel(core::ProgramState& st, int v, const std::string& text) {
 
 void buildVarLists(core::ProgramState& st) {
   auto& d = st.data;
-  d.xList.count = 0;
-  d.yList.count = 0;
+  // Entries beyond a list's count are cleared, so a check of entry 1 of an
+  // empty list never judges a variable that is no longer chosen.
+  d.xList = core::VarList{};
+  d.yList = core::VarList{};
   auto take = [&](int v) {
     char m = d.dict.variables[v].mark;
     if (m == 'x' || m == 'z') d.xList.vars[++d.xList.count] = int16_t(v);

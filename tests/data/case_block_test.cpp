@@ -112,6 +112,7 @@ TEST(CaseBlock, VarListsFromMarks) {
   EXPECT_EQ(d.xList.vars[2], core::keyboardVar2);
   EXPECT_EQ(d.yList.count, 1);
   EXPECT_EQ(d.yList.vars[1], core::keyboardVar2);
+  EXPECT_EQ(d.yList.vars[2], 0);  // the entry of the earlier, longer list is gone
 }
 
 // Chunk 0 holds entries 1 to 199; entry 200 needs the next chunk, taken only
