@@ -271,7 +271,12 @@ int runProgram(const std::vector<std::string>& args) {
       std::fprintf(stderr, "ordinex: %s: %s\n", cl.keysFile.c_str(), error.c_str());
       return 2;
     }
-    terminal = std::make_unique<platform::ScriptTerminal>(std::move(tokens), cl.screenFile);
+    auto script = std::make_unique<platform::ScriptTerminal>(std::move(tokens), cl.screenFile);
+    if (!script->error().empty()) {
+      std::fprintf(stderr, "ordinex: %s\n", script->error().c_str());
+      return 2;
+    }
+    terminal = std::move(script);
   } else {
     auto real = std::make_unique<platform::NcursesTerminal>();
     if (!real->ok()) {

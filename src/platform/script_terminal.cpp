@@ -107,7 +107,9 @@ bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::
 ScriptTerminal::ScriptTerminal(std::deque<ScriptToken> tokens, const std::string& snapshotPath,
                                int lines)
     : tokens_(std::move(tokens)), lines_(lines) {
-  if (!snapshotPath.empty()) snapFile_ = std::fopen(snapshotPath.c_str(), "wb");
+  if (snapshotPath.empty()) return;
+  snapFile_ = std::fopen(snapshotPath.c_str(), "wb");
+  if (!snapFile_) error_ = "cannot write the screen file \"" + snapshotPath + "\"";
 }
 
 ScriptTerminal::~ScriptTerminal() { shutdown(); }

@@ -23,6 +23,8 @@ class ScriptTerminal : public Terminal {
   // snapshotPath may be empty: snapshots are then dropped.
   ScriptTerminal(std::deque<ScriptToken> tokens, const std::string& snapshotPath, int lines = 50);
   ~ScriptTerminal() override;
+  // Set when the snapshot file cannot be created: a run would lose every <Snap>.
+  const std::string& error() const { return error_; }
 
   int maxLines() const override { return lines_; }
   void present(const core::ScreenState& screen) override;
@@ -44,6 +46,7 @@ class ScriptTerminal : public Terminal {
   int lines_;
   core::ScreenState shown_;
   bool ended_ = false;
+  std::string error_;
 };
 
 }  // namespace platform

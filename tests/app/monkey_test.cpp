@@ -154,4 +154,18 @@ TEST(Monkey, EndOfTerminalInputEndsTheProgram) {
   fs::remove_all(home);
 }
 
+// A screen file that cannot be written would lose every snapshot of the run
+// without a word: the program refuses to start, as for an unreadable key script.
+TEST(Monkey, UnwritableScreenFileIsRefused) {
+  fs::path home = fs::canonical(freshHome("monkey_screen"));
+  writeFile(home / "test.keys", "xFQ");
+  std::string cmd = "cd '" + home.string() + "' && ORDINEX_HOME='" + home.string() + "' '" +
+                    ORDINEX_EXE + "' --keys test.keys --screen no/such/dir/s.txt 2>stderr.txt";
+  int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 2);
+  EXPECT_NE(readFile(home / "stderr.txt").find("no/such/dir/s.txt"), std::string::npos);
+  fs::remove_all(home);
+}
+
 }  // namespace
