@@ -78,3 +78,34 @@ TEST(TmuxSmoke, TooSmallTerminalGetsAClearMessage) {
   EXPECT_NE(testing_support::readFile(t.dir / "err.txt").find("at least 80 columns by 25 lines"),
             std::string::npos);
 }
+
+// Shrunk while running, the terminal shows the size message instead of a clipped
+// screen and gets the screen back when it grows; a hang-up then ends the program
+// through Quit's clean-up (exit code 3, no temporary file left).
+TEST(TmuxSmoke, ShrinkingShowsTheMessageAndHangUpEndsCleanly) {
+  if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession t("shrink", 80, 25);
+  testing_support::writeFile(t.dir / "a.csv", "X,Y\n1,2\n3,4\n");
+  ASSERT_TRUE(eventually([&] { return t.pane().find("Press any key") != std::string::npos; }))
+      << t.pane();
+  t.keys("Escape");
+  const std::string bar = "File   Variables   Describe   Compare   Npar";
+  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
+  sh("tmux resize-window -t " + t.name + " -x 60 -y 20");
+  ASSERT_TRUE(eventually([&] {
+    return t.pane().find("at least 80 columns by 25 lines") != std::string::npos;
+  })) << t.pane();
+  sh("tmux resize-window -t " + t.name + " -x 80 -y 25");
+  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
+  // Open a.csv (the chooser starts on the entry after ".."), so there is a
+  // temporary file for the hang-up to clean away.
+  t.keys("F O Enter");
+  ASSERT_TRUE(eventually([&] { return fs::exists(t.dir / "ORDINEX.TMP"); })) << t.pane();
+  std::string shell = sh("tmux display -p -t " + t.name + " '#{pane_pid}'");
+  std::string program = sh("pgrep -P " + shell.substr(0, shell.find('\n')) + " -x ordinex");
+  ASSERT_FALSE(program.empty());
+  sh("kill -HUP " + program.substr(0, program.find('\n')));
+  ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
+  EXPECT_EQ(t.exitCode(), "3\n");
+  EXPECT_FALSE(fs::exists(t.dir / "ORDINEX.TMP"));
+}
