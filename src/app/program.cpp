@@ -186,7 +186,11 @@ void dispatchCommand(core::ProgramState& st) {
       ui::runOptionDialog(st, 65, 68);
       st.options.meansAsOneway = 1;
       break;
-    default: break;
+    default:
+      // Nothing runs: take the pulled-down menu away all the same, so no stale
+      // box is kept as the next menu screen.
+      ui::restoreMenuScreen(st);
+      break;
   }
 }
 
@@ -258,8 +262,9 @@ int runProgram(const std::vector<std::string>& args) {
   std::unique_ptr<platform::Terminal> terminal;
   bool headless = !cl.keysFile.empty();
   if (headless) {
+    std::error_code ec;
     std::ifstream in(cl.keysFile, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(cl.keysFile, ec) || !in) {
       std::fprintf(stderr, "ordinex: cannot read key script \"%s\"\n", cl.keysFile.c_str());
       return 2;
     }
@@ -295,7 +300,12 @@ int runProgram(const std::vector<std::string>& args) {
   } catch (const platform::InputEnded&) {
     code = 3;
   }
-  quitProgram(*st);
+  try {
+    quitProgram(*st);
+  } catch (const platform::InputEnded&) {
+    // An error window during the clean-up found no key left: finish without it.
+    code = 3;
+  }
   return code;
 }
 

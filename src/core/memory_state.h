@@ -15,9 +15,11 @@ struct MemoryState {
   size_t freeBytes() const { return used >= budget ? 0 : budget - used; }
 
   static size_t defaultBudget() {
+    // Megabytes, 1 to 1 048 576 (1 TB); anything else gives the default 256.
     const char* mb = std::getenv("ORDINEX_MEMORY_MB");
     long v = mb ? std::atol(mb) : 0;
-    return size_t(v > 0 ? v : 256) * 1024 * 1024;
+    if (v <= 0 || v > 1048576) v = 256;
+    return size_t(v) * 1024 * 1024;
   }
 };
 

@@ -75,6 +75,14 @@ TEST(Program, QOnTheBarPullsNothingDown) {
   EXPECT_EQ(row2.find("┌"), std::string::npos) << row2;
 }
 
+TEST(Program, ACommandThatRunsNothingTakesItsPulldownAway) {
+  // "save Keyboard" has nothing to save yet: the File menu must not stay drawn.
+  auto dir = freshHome("nothing_runs");
+  auto r = runKeys(dir, "<Esc>FK<Snap>");
+  ASSERT_GE(r.screens.size(), 1u);
+  EXPECT_EQ(r.screens[0].find("Open file"), std::string::npos) << r.screens[0];
+}
+
 TEST(Program, FortyThreeOrFiftyLinesWithTheESwitch) {
   auto dir = freshHome("lines50");
   auto r = runKeys(dir, "<Esc><Snap>", "/E", 50);
@@ -136,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--keys bad.keys", 2, "unknown key \"<Bogus>\" at line 2, column 3"},
         BadLine{"--keys ok.keys /X", 2, "unknown switch \"/X\""},
         BadLine{"--keys missing.keys", 2, "cannot read key script"},
+        BadLine{"--keys .", 2, "cannot read key script"},
         BadLine{"--frobnicate", 2, "unknown option \"--frobnicate\""},
         BadLine{"--help", 0, "Usage: ordinex"}));
 
