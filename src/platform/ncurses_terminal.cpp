@@ -62,11 +62,13 @@ NcursesTerminal::NcursesTerminal() {
   meta(stdscr, TRUE);
   if (has_colors()) {
     start_color();
-    colours_ = COLORS >= 16 ? 16 : 8;
+    colours_ = COLORS >= 16 && COLOR_PAIRS > 128 ? 16 : 8;
     for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg) {
-        short f = colours_ == 16 ? short((fg & 8) | kCursesColour[fg & 7]) : kCursesColour[fg & 7];
-        init_pair(short(bg * 16 + fg + 1), f, kCursesColour[bg]);
+      for (int fg = 0; fg < colours_; ++fg) {
+        short pair = colourPairIndex(fg, bg, colours_);
+        if (pair == 0) continue;  // fixed by curses
+        short f = colours_ == 16 ? short((fg & 8) | kCursesColour[fg & 7]) : kCursesColour[fg];
+        init_pair(pair, f, kCursesColour[bg]);
       }
   }
   ok_ = true;
@@ -75,6 +77,12 @@ NcursesTerminal::NcursesTerminal() {
 std::string tooSmallText(int columns, int lines, int needed) {
   return "ORDINEX needs a terminal of at least 80 columns by " + std::to_string(needed) +
          " lines; this one has " + std::to_string(columns) + " by " + std::to_string(lines) + ".";
+}
+
+short colourPairIndex(int fg, int bg, int colours) {
+  if (colours >= 16) return short(bg * 16 + fg + 1);
+  int index = bg * 8 + (fg & 7);
+  return short(index == 7 ? 0 : index == 0 ? 7 : index);
 }
 
 NcursesTerminal::~NcursesTerminal() { shutdown(); }
@@ -109,7 +117,7 @@ void NcursesTerminal::draw(const core::ScreenState& s) {
       if (colours_ < 16 && (fg & 8)) a |= A_BOLD;
       wchar_t wc[2] = {wchar_t(cp437ToUnicode(cell.ch)), 0};
       cchar_t cc;
-      setcchar(&cc, wc, a, has_colors() ? short(bg * 16 + fg + 1) : 0, nullptr);
+      setcchar(&cc, wc, a, has_colors() ? colourPairIndex(fg, bg, colours_) : 0, nullptr);
       mvadd_wch(r, c, &cc);
     }
   }

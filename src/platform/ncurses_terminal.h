@@ -10,6 +10,13 @@ namespace platform {
 // The message for a terminal smaller than the screen the program needs.
 std::string tooSmallText(int columns, int lines, int needed);
 
+// The curses colour pair of a console foreground (0..15) and background (0..7). With
+// 16 colours every combination has its own pair, 1 to 128. With 8 colours a bright
+// foreground shares the pair of its plain colour (drawn bold), so the 64 pairs that
+// such terminals offer suffice: grey on black is curses' fixed pair 0 and black on
+// black takes its number, 7.
+short colourPairIndex(int fg, int bg, int colours);
+
 class NcursesTerminal : public Terminal {
  public:
   // Starts curses. When the terminal is smaller than 80 x 25, curses is ended
