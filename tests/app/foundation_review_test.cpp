@@ -1,0 +1,50 @@
+// Start-up switches and the dispatch of commands that set options, end to end.
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+using namespace testing_support;
+
+class ExtendedLines : public ::testing::TestWithParam<const char*> {};
+
+// "/M" chooses the monochrome colours only; whether 43/50 lines are possible is a
+// matter of the display, so "/E" switches with or without it.
+TEST_P(ExtendedLines, StatusLineOnRowFifty) {
+  auto dir = freshHome("review_lines");
+  auto r = runKeys(dir, "<Esc><Snap>", GetParam(), 50);
+  ASSERT_GE(r.screens.size(), 1u) << r.stderrText;
+  // Read as 50-line screens, two 25-line snapshots would also end in a status line:
+  // the status line must stand on row 50 and nowhere above it.
+  std::string s = r.screens[0];
+  size_t lastLine = s.rfind('\n', s.size() - 2);
+  EXPECT_EQ(s.find("F1-Help"), s.find("F1-Help", lastLine)) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Alone, ExtendedLines, ::testing::Values("/E"));
+// Fails until start-up stops recording "/M" as a monochrome display (program.cpp sets
+// st.screen.monochrome from the switch, and setLinesMode refuses a monochrome display);
+// drop the DISABLED_ prefix with that fix.
+INSTANTIATE_TEST_SUITE_P(DISABLED_WithMonochrome, ExtendedLines, ::testing::Values("/E /M", "-m -e"));
+
+// In keyboard mode a two-list command first asks for the variables; once they are
+// marked, Oneway sets meansAsOneway even when its dialog is left with Escape, and
+// Means clears it again. Save options shows the byte at offset 218.
+TEST(DispatchReview, OnewayAndMeansSetMeansAsOneway) {
+  struct Case {
+    const char* keys;
+    int want;
+  };
+  const std::string keyboardMode = "<Esc>VE<Down><Enter>";
+  const std::string markXY = "CO<Snap><Enter>XY<Enter>";
+  for (Case c : {Case{"CO<Esc>FSFQ", 1}, Case{"CO<Esc>DMFSFQ", 0}}) {
+    auto dir = freshHome("review_oneway");
+    auto r = runKeys(dir, keyboardMode + markXY + c.keys);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_GE(r.screens.size(), 1u);
+    EXPECT_NE(r.screens[0].find("Missing variable definition"), std::string::npos)
+        << r.screens[0];
+    std::string def = readFile(dir / "ORDINEX.DEF");
+    ASSERT_EQ(def.size(), 348u);
+    EXPECT_EQ(int(def[218]), c.want) << c.keys;
+  }
+}
