@@ -1,7 +1,10 @@
-// Start-up switches and the dispatch of commands that set options, end to end.
+// Start-up switches, commands that set options, and hot keys that need a file, end to end.
 #include <gtest/gtest.h>
 
+#include "app/program.h"
+#include "platform/script_terminal.h"
 #include "run_program.h"
+#include "screen/screen.h"
 
 using namespace testing_support;
 
@@ -46,5 +49,19 @@ TEST(DispatchReview, OnewayAndMeansSetMeansAsOneway) {
     std::string def = readFile(dir / "ORDINEX.DEF");
     ASSERT_EQ(def.size(), 348u);
     EXPECT_EQ(int(def[218]), c.want) << c.keys;
+  }
+}
+
+// F2 without a report file name and F3 without a data set do nothing: no window
+// opens (one would wait for a key, and this terminal has none) and the screen stays.
+TEST(HotKeyReview, BrowseAndVariablesNeedTheirFileOrDataSet) {
+  for (int key : {188, 60, 189, 61}) {
+    platform::ScriptTerminal term({}, "");
+    core::ProgramState st;
+    screen::initScreen(st.screen, &term, false);
+    screen::writeString(st.screen, 1, 5, 0x1F, "report text");
+    auto before = st.screen.cells;
+    EXPECT_NO_THROW(app::hotKeyHook(st, key, 1, 0)) << key;
+    EXPECT_TRUE(st.screen.cells == before) << key;
   }
 }
