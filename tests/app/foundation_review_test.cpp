@@ -1,6 +1,7 @@
 // Start-up switches, commands that set options, and hot keys that need a file, end to end.
 #include <gtest/gtest.h>
 
+#include "app/option_file.h"
 #include "app/program.h"
 #include "platform/script_terminal.h"
 #include "run_program.h"
@@ -64,4 +65,35 @@ TEST(HotKeyReview, BrowseAndVariablesNeedTheirFileOrDataSet) {
     EXPECT_NO_THROW(app::hotKeyHook(st, key, 1, 0)) << key;
     EXPECT_TRUE(st.screen.cells == before) << key;
   }
+}
+
+// Save options confirms in a small box that stays up for its delay: the screen as
+// it stands when the delay begins.
+TEST(OptionFileReview, SaveConfirmationBox) {
+  struct DelayCapture : platform::ScriptTerminal {
+    DelayCapture() : platform::ScriptTerminal({}, "") {}
+    std::vector<core::Cell> atDelay;
+    int ms = 0;
+    void delay(int milliseconds) override {
+      atDelay = shown;
+      ms = milliseconds;
+    }
+    void present(const core::ScreenState& s) override { shown = s.cells; }
+    std::vector<core::Cell> shown;
+  } term;
+  auto dir = freshHome("review_save_box");
+  core::ProgramState st;
+  screen::initScreen(st.screen, &term, false);
+  st.programDirectory = dir.string() + "/";
+  app::saveOptionSet(st);
+  ASSERT_EQ(term.ms, 400);
+  auto row = [&](int r) {
+    std::string t;
+    for (int c = 0; c < 80; ++c) t += char(term.atDelay[size_t(r - 1) * 80 + c].ch);
+    return t;
+  };
+  EXPECT_EQ(row(7).substr(6, 22), "\xDA" + std::string(20, '\xC4') + "\xBF");
+  EXPECT_EQ(row(8).substr(6, 22), "\xB3 Options file saved \xB3");
+  EXPECT_EQ(row(9).substr(6, 22), "\xC0" + std::string(20, '\xC4') + "\xD9");
+  app::closeOptionFile(st);
 }
