@@ -80,8 +80,8 @@ void startUp(core::ProgramState& st, const CommandLine& cl) {
   st.compressedReportFile = cl.compact;
   st.extendedLines = cl.extended;
   st.monochromeSwitch = cl.monochrome;
+  // "/M" chooses the colour set only; the display itself may still have 43/50 lines.
   st.screen.colours = screen::colourSet(st.screen.monochrome || cl.monochrome);
-  st.screen.monochrome = st.screen.monochrome || cl.monochrome;
   st.openFileName.clear();
   st.programDirectory = executableDirectory();
   data::setUpDataSet(st);

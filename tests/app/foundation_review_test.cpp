@@ -25,10 +25,8 @@ TEST_P(ExtendedLines, StatusLineOnRowFifty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alone, ExtendedLines, ::testing::Values("/E"));
-// Fails until start-up stops recording "/M" as a monochrome display (program.cpp sets
-// st.screen.monochrome from the switch, and setLinesMode refuses a monochrome display);
-// drop the DISABLED_ prefix with that fix.
-INSTANTIATE_TEST_SUITE_P(DISABLED_WithMonochrome, ExtendedLines, ::testing::Values("/E /M", "-m -e"));
+// "/M" chooses the colours only: it must not stop the 43/50-line mode.
+INSTANTIATE_TEST_SUITE_P(WithMonochrome, ExtendedLines, ::testing::Values("/E /M", "-m -e"));
 
 // In keyboard mode a two-list command first asks for the variables; once they are
 // marked, Oneway sets meansAsOneway even when its dialog is left with Escape, and

@@ -87,10 +87,12 @@ TEST(Program, FortyThreeOrFiftyLinesWithTheESwitch) {
   auto dir = freshHome("lines50");
   auto r = runKeys(dir, "<Esc><Snap>", "/E", 50);
   ASSERT_GE(r.screens.size(), 1u);
-  // The status line is the 50th row.
+  // The status line is the 50th row, and the only one: two 25-line screens
+  // read as one 50-line text would hold it twice.
   std::string s = r.screens[0];
   size_t lastLine = s.rfind('\n', s.size() - 2);
   EXPECT_NE(s.substr(lastLine).find("F1-Help"), std::string::npos);
+  EXPECT_EQ(s.find("F1-Help"), s.rfind("F1-Help"));
 }
 
 TEST(Program, RelativeProgramDirectoryIsFoundAfterTheChooserMoves) {
