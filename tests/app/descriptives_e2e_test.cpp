@@ -48,3 +48,33 @@ TEST(DescriptivesFromTheMenu, WithoutADataSetTheFileChooserFollows) {
   EXPECT_NE(r.screens[1].find("Directory "), std::string::npos) << r.screens[1];
   fs::remove_all(dir);
 }
+
+TEST(DescriptivesFromTheMenu, SelectionFromTheDialogFiltersTheCases) {
+  fs::path dir = freshHome("descriptives_selection_e2e");
+  fs::create_directories(dir / "data");
+  writeFile(dir / "data" / "sel.csv",
+            "* Two measures\nA,B\n0.1,4\n0.2,6\n0.3,8\n,10\n0.05,7\n0.1,5\n");
+  // Variables/Selection: "y" turns it on, then A <> .1 ("<<" is a literal "<"), F10.
+  testing_support::Run r =
+      runKeys(dir, "<Esc>FO<Enter><Enter>VC<Ctrl-X><Enter>VSya<Enter><<><Enter>.1<F10>DDFQ");
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  // The cases holding 0.1 are left out (the case value meets the constant in the
+  // same precision) and so is the case whose A is missing. R 4.2 on the cases with
+  // A != 0.1: A = 0.2, 0.3, 0.05: mean .1833, sd .1258; B = 6, 8, 7: mean 7, sd 1.
+  // A's range .25 gives two decimals by the automatic rule.
+  const std::string lst = readFile(dir / "ORDINEX.LST");
+  const std::string expected =
+      "DESCRIPTIVE\r\n"
+      "\r\n"
+      "  SELECTION: A <> .1\r\n"
+      "\r\n"
+      "Variable         Mean    Std Dev   Minimum   Maximum      N  Label\r\n"
+      "\r\n"
+      "A                 .18        .13       .05       .30      3  \r\n"
+      "B                7.00       1.00      6.00      8.00      3  \r\n" +
+      std::string(80, '-') + "\r\n";
+  const size_t at = lst.find("DESCRIPTIVE");
+  ASSERT_NE(at, std::string::npos) << lst;
+  EXPECT_EQ(lst.substr(at), expected);
+  fs::remove_all(dir);
+}
