@@ -5,7 +5,7 @@
 
 #include "core/constants.h"
 #include "numeric/real48.h"
-#include "numeric/special_functions.h"
+#include "numeric/gamma_beta.h"
 
 namespace numeric {
 

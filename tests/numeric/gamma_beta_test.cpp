@@ -1,10 +1,10 @@
-// Special functions against R 4.2.2 (lgamma, pbeta, pgamma, beta), values printed
+// Log-gamma, incomplete beta and incomplete gamma against R 4.2.2 (lgamma, pbeta, pgamma, beta), values printed
 // to 10-12 significant digits by Rscript. Tolerances are what each approximation
 // reaches: Lanczos' log-gamma about 1e-10, the continued fractions stop at 3e-7
 // relative change, and results are held to 40 significant bits.
 #include <gtest/gtest.h>
 
-#include "numeric/special_functions.h"
+#include "numeric/gamma_beta.h"
 #include "tolerance.h"
 
 namespace {
