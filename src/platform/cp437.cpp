@@ -48,6 +48,15 @@ uint8_t unicodeToCp437(char32_t u) {
   return it == reverse.end() ? 0 : it->second;
 }
 
+char32_t decodeUtf8(const std::string& text, size_t& i) {
+  unsigned char c = text[i++];
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  char32_t u = c & (0x3F >> extra);
+  for (int k = 0; k < extra && i < text.size(); ++k) u = (u << 6) | (text[i++] & 0x3F);
+  return u;
+}
+
 void appendUtf8(std::string& out, char32_t u) {
   if (u < 0x80) {
     out += char(u);

@@ -32,16 +32,6 @@ const std::map<std::string, RawKey>& namedKeys() {
   return keys;
 }
 
-// Decodes one UTF-8 sequence at text[i]; advances i.
-char32_t decodeUtf8(const std::string& text, size_t& i) {
-  unsigned char c = text[i++];
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  char32_t u = c & (0x3F >> extra);
-  for (int k = 0; k < extra && i < text.size(); ++k) u = (u << 6) | (text[i++] & 0x3F);
-  return u;
-}
-
 }  // namespace
 
 bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::string& error) {

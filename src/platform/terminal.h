@@ -50,6 +50,8 @@ class Terminal {
 // CP437 byte to Unicode code point, and back (0 when there is none).
 char32_t cp437ToUnicode(uint8_t c);
 uint8_t unicodeToCp437(char32_t u);
+// Decodes the UTF-8 sequence at text[i] and advances i past it.
+char32_t decodeUtf8(const std::string& text, size_t& i);
 // UTF-8 encoding of one code point appended to out.
 void appendUtf8(std::string& out, char32_t u);
 

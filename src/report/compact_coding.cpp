@@ -3,8 +3,8 @@
 namespace report {
 
 namespace {
-// The run characters; code k (1..8) stands for runChars[k - 1].
-const std::string runChars = std::string(" 0") + char(0xDC) + ".-" + char(0xC4) + char(0xF9) + "X";
+// Code k (1..8) stands for runChars[k - 1].
+const std::string& runChars = compactRunChars;
 }  // namespace
 
 std::string compressReportLine(const std::string& line) {

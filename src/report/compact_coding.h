@@ -5,6 +5,10 @@
 
 namespace report {
 
+// The characters that compact runs stand for, codes 1 to 8 (report and help lines).
+inline const std::string compactRunChars =
+    std::string(" 0") + char(0xDC) + ".-" + char(0xC4) + char(0xF9) + "X";
+
 // The pair alphabets of the report file.
 inline const std::string reportAlphabetA = " -.01234567";
 inline const std::string reportAlphabetB = " -.012345678";

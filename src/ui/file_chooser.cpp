@@ -37,11 +37,7 @@ ChooserColours chooserColours(const core::ColourSet& c) {
 std::string displayName(const std::string& name) {
   std::string out;
   for (size_t i = 0; i < name.size();) {
-    unsigned char c = name[i++];
-    char32_t u = c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80) u = c & (0x3F >> extra);
-    for (int k = 0; k < extra && i < name.size(); ++k) u = (u << 6) | (name[i++] & 0x3F);
+    char32_t u = platform::decodeUtf8(name, i);
     uint8_t b = u < 0x80 ? uint8_t(u) : platform::unicodeToCp437(u);
     out += char(b >= 32 ? b : '?');
   }

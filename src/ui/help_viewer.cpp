@@ -17,8 +17,7 @@ namespace {
 
 constexpr int left = 8, top = 5, right = 72, bottom = 22;
 
-// The characters of the compact coding's runs, codes 1 to 8.
-const std::string runChars = std::string(" 0") + char(0xDC) + ".-" + char(0xC4) + char(0xF9) + "X";
+const std::string& runChars = report::compactRunChars;
 
 }  // namespace
 

@@ -97,5 +97,8 @@ TEST(MenuBar, RestoreMenuScreenRemovesThePulldown) {
   bar.choose();
   EXPECT_NE(bar.st.screen.cells, before);
   ui::restoreMenuScreen(bar.st);
-  for (int r = 2; r <= 25; ++r) EXPECT_EQ(screen::rowText(bar.st.screen, r), screen::rowText(core::ScreenState{.cells = before}, r));
+  core::ScreenState earlier;
+  earlier.cells = before;
+  for (int r = 2; r <= 25; ++r)
+    EXPECT_EQ(screen::rowText(bar.st.screen, r), screen::rowText(earlier, r)) << "row " << r;
 }
