@@ -114,10 +114,6 @@ void runDescriptives(core::ProgramState& st) {
     }
   }
 
-  // An empty list has no first entry: clear the slot an earlier list left there,
-  // so that checkPair does not judge a variable that is no longer chosen.
-  for (core::VarList* list : {&st.data.xList, &st.data.yList})
-    if (list->count == 0) list->vars[1] = 0;
   st.stringVariablesAllowed = true;
   if (data::checkPair(st, 1, 1)) {
     report::writeReportLine(st, "DESCRIPTIVE");
