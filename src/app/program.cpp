@@ -9,11 +9,12 @@
 #include <memory>
 #include <sstream>
 
+#include "app/command_table.h"
 #include "app/option_file.h"
+#include "app/runner.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/script_terminal.h"
 #include "data/dictionary.h"
-#include "procedures/descriptives.h"
 #include "report/destinations.h"
 #include "report/indicator.h"
 #include "report/io_errors.h"
@@ -160,38 +161,49 @@ bool checkPreconditions(core::ProgramState& st, int listsNeeded) {
 
 
 void dispatchCommand(core::ProgramState& st) {
-  // Commands whose procedures are not part of the program yet do nothing.
-  switch (st.commandCode) {
-    case 101: ui::openFileCommand(st); break;
-    case 102: ui::runOptionDialog(st, 1, 11); break;
-    case 104: saveOptionSet(st); break;
-    case 201:
-      if (st.dataSetOpen || st.keyboardMode) ui::chooseVariables(st);
-      ui::restoreMenuScreen(st);
-      break;
-    case 202:
-      if (st.dataSetOpen) ui::runOptionDialog(st, 20, 27);
+  const CommandSpec* c = findCommand(st.commandCode);
+  if (c == nullptr) {
+    // A menu left without an item runs nothing; the pulled-down menu goes all the same.
+    ui::restoreMenuScreen(st);
+    return;
+  }
+  if (!isAvailable(*c)) {
+    ui::restoreMenuScreen(st);
+    report::showErrorWindow(st, "This procedure is not available yet");
+    return;
+  }
+  switch (c->kind) {
+    case CommandKind::Action:
+      if (c->run) c->run(st);
+      else if (c->firstField != 0) ui::runOptionDialog(st, c->firstField, c->lastField);
       else ui::restoreMenuScreen(st);
       break;
-    case 204: ui::entryModePick(st); break;
-    case 301:
-      ui::restoreMenuScreen(st);
-      procedures::runDescriptives(st);
+    case CommandKind::WholeList:
+      if (c->firstField != 0) {
+        ui::runOptionDialog(st, c->firstField, c->lastField);
+      } else {
+        st.dialogCancelled = false;
+        ui::restoreMenuScreen(st);
+      }
+      if (c->beforeRun) c->beforeRun(st);
+      if (st.dialogCancelled) break;
+      if (c->stringsAdmitted) st.stringVariablesAllowed = true;
+      c->run(st);
       break;
-    case 304:
-      ui::restoreMenuScreen(st);
-      st.options.meansAsOneway = 0;
-      break;
-    case 401:
-      ui::runOptionDialog(st, 65, 68);
-      st.options.meansAsOneway = 1;
-      break;
-    default:
-      // Nothing runs: take the pulled-down menu away all the same, so no stale
-      // box is kept as the next menu screen.
-      ui::restoreMenuScreen(st);
+    case CommandKind::PairRunner:
+      if (c->beforeRun) c->beforeRun(st);
+      runPairs(st, *c);
       break;
   }
+}
+
+void runCommand(core::ProgramState& st, core::CommandCode code) {
+  st.abortFlag = st.stringVariablesAllowed = st.outOfMemoryFlag = false;
+  st.lastErrorKey = 0;
+  st.commandCode = code;
+  const CommandSpec* command = findCommand(code);
+  const int lists = command ? command->listsNeeded : 0;
+  if (lists == 0 || checkPreconditions(st, lists)) dispatchCommand(st);
 }
 
 void runMainLoop(core::ProgramState& st) {
@@ -216,16 +228,8 @@ void runMainLoop(core::ProgramState& st) {
     ui::selectMenuItem(st, menu, item);
     st.currentMenu = uint8_t(menu);
     st.currentItem = uint8_t(item);
-    st.abortFlag = st.stringVariablesAllowed = st.outOfMemoryFlag = false;
-    st.lastErrorKey = 0;
     screen::gotoCell(s, st.reportCursorX, st.reportCursorY);
-    st.commandCode = core::CommandCode(st.currentMenu * 100 + st.currentItem);
-    bool ok = true;
-    if (st.commandCode == 301 || st.commandCode == 302 || st.commandCode == 601)
-      ok = checkPreconditions(st, 1);
-    else if (st.commandCode >= 303)
-      ok = checkPreconditions(st, 2);
-    if (ok) dispatchCommand(st);
+    runCommand(st, core::CommandCode(st.currentMenu * 100 + st.currentItem));
     st.reportCursorX = s.cursorX;
     st.reportCursorY = s.cursorY;
     screen::cursorHidden(s);

@@ -35,6 +35,9 @@ void quitProgram(core::ProgramState& st);
 
 void drawStatusLine(core::ProgramState& st);
 void drawFreeMemory(core::ProgramState& st);
+// One command of the main loop: clears the per-command flags, checks the
+// command's preconditions and dispatches it.
+void runCommand(core::ProgramState& st, core::CommandCode code);
 void dispatchCommand(core::ProgramState& st);
 bool checkPreconditions(core::ProgramState& st, int listsNeeded);
 

@@ -16,29 +16,21 @@ const std::string& labelOf(const core::ProgramState& st, int v) {
 
 }  // namespace
 
-PairProcedure pairProcedureFor(int commandCode) {
-  switch (commandCode) {
-    // Each paired procedure is entered here as it is built: 303 crosstab,
-    // 404 regression, 501 to 507 the rank tests, 602 and 603 the resampling runs.
-    default: return nullptr;
-  }
+void runPairs(core::ProgramState& st, const CommandSpec& command) {
+  runPairs(st, command, command.run);
 }
 
-void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
-              const std::string& joiner) {
-  runPairs(st, firstField, lastField, title, joiner, pairProcedureFor(st.commandCode));
-}
-
-void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
-              const std::string& joiner, const PairProcedure& procedure) {
-  if (firstField != 0) {
-    ui::runOptionDialog(st, firstField, lastField);
+void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProcedure& procedure) {
+  if (command.firstField != 0) {
+    ui::runOptionDialog(st, command.firstField, command.lastField);
   } else {
     st.dialogCancelled = false;
     ui::restoreMenuScreen(st);
   }
   if (st.dialogCancelled) return;
-  if (st.commandCode == 303) st.stringVariablesAllowed = true;
+  // Set before the first collection, so the first pair admits strings too.
+  if (command.stringsAdmitted) st.stringVariablesAllowed = true;
+  const std::string title = command.title, joiner = command.joiner;
   const auto& d = st.data;
   for (int x = 1; x <= d.xList.count; ++x) {
     for (int y = 1; y <= d.yList.count; ++y) {

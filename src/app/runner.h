@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/command_table.h"
 #include "core/program_state.h"
 #include "data/analysis_checks.h"
 
@@ -13,20 +14,14 @@ namespace app {
 // A procedure run for one pair; it reads the pair through st.run.pairX and pairY.
 using PairProcedure = std::function<void(core::ProgramState&)>;
 
-// The procedure the runner calls for each pair of the command, or an empty one
-// (the heading and the end of report are still written).
-PairProcedure pairProcedureFor(int commandCode);
-
-// Opens the option dialog of fields firstField..lastField (0: no dialog), then
-// for every (X, Y) pair, X outer: collects the pair, writes the title and the
-// heading, checks the pair, writes the selection header, runs the procedure of
-// st.commandCode, releases its memory and ends the report. Pairs met with the
-// abort flag set are passed over without output.
-void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
-              const std::string& joiner);
-// The same with the procedure given.
-void runPairs(core::ProgramState& st, int firstField, int lastField, const std::string& title,
-              const std::string& joiner, const PairProcedure& procedure);
+// Opens the command's option dialog (none when its first field is 0), then for
+// every (X, Y) pair, X outer: collects the pair, writes the title and the
+// heading, checks the pair, writes the selection header, runs the command's
+// procedure, releases its memory and ends the report. Pairs met with the abort
+// flag set are passed over without output.
+void runPairs(core::ProgramState& st, const CommandSpec& command);
+// The same with another procedure for each pair (null: heading and end only).
+void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProcedure& procedure);
 
 // The heading of a pair (variable numbers; y first): two lines with the labels
 // when either variable has one, else ":  Y joiner X" on the line of the title.

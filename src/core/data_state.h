@@ -86,7 +86,7 @@ struct ValueEntry {
 // is charged to the budget in chunks of 200 entries (see data/value_store.h).
 struct ValueStore {
   std::vector<ValueEntry> entries;  // entries[n - 1] is entry n
-  bool sorted = false;
+  uint8_t sortedBy = 0;  // column the entries are in ascending order of (1 or 2), 0 for none
   int32_t sysMissingCount = 0;  // cases left out, counted in 32 bits like the cases
   int32_t userMissingCount = 0;
   uint8_t printDecimalsX = 0, printDecimalsY = 0;  // decimals of the analysed variables

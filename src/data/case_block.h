@@ -1,8 +1,6 @@
 // Reading the cases of the open data set eight at a time.
 //
-// A procedure that reads cases itself: rewindCases, then readCaseBlock and
-// the rows 1..rowsFilled that isCaseSelected (and, for a pair, isCaseComplete)
-// accept, repeated while casesRead < caseCount and the abort flag is clear.
+// Procedures walk the cases through forEachSelectedCase (case_loop.h).
 #pragma once
 #include "core/program_state.h"
 

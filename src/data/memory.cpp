@@ -12,7 +12,7 @@ void releaseToMark(core::ProgramState& st, size_t mark) {
   if (store.inUse && store.heapMark >= mark) {
     std::vector<core::ValueEntry>().swap(store.entries);
     store.chargedBytes = 0;
-    store.sorted = false;
+    store.sortedBy = 0;
     store.inUse = false;
   }
   if (st.memory.used > mark) st.memory.used = mark;

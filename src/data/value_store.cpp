@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/case_block.h"
-#include "data/case_selection.h"
+#include "data/case_loop.h"
 #include "data/memory.h"
 #include "report/indicator.h"
 #include "screen/screen.h"
@@ -27,7 +27,7 @@ bool startCollection(core::ProgramState& st, bool takeChunk) {
   }
   s.inUse = true;
   s.entries.clear();
-  s.sorted = false;
+  s.sortedBy = 0;
   s.sysMissingCount = 0;
   s.userMissingCount = 0;
   s.heapMark = takeHeapMark(st);
@@ -61,20 +61,6 @@ void showWait(core::ProgramState& st) {
   report::showIndicator(st, "WAIT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
 }
 
-// Reads every case of the data set and hands the selected rows to `take`,
-// which returns false to end the collection.
-template <class Take>
-void forSelectedCases(core::ProgramState& st, Take take) {
-  auto& d = st.data;
-  rewindCases(st);
-  bool going = true;
-  do {
-    readCaseBlock(st);
-    for (int r = 1; r <= d.block.rowsFilled && going; ++r)
-      if (isCaseSelected(st, r)) going = take(r);
-  } while (going && d.block.casesRead < d.dict.caseCount && !st.abortFlag);
-}
-
 }  // namespace
 
 void collectValues(core::ProgramState& st, int v) {
@@ -88,7 +74,7 @@ void collectValues(core::ProgramState& st, int v) {
         else if (!append(st, x, 0.0)) break;
       }
     } else {
-      forSelectedCases(st, [&](int r) {
+      forEachSelectedCase(st, [&](int r) {
         double x = d.block.slot(r, v);
         if (x == core::systemMissing) ++s.sysMissingCount;
         else if (x == d.dict.variables[v].missingValue) ++s.userMissingCount;
@@ -122,7 +108,7 @@ void collectPairs(core::ProgramState& st, int x, int y) {
       }
     }
   } else {
-    forSelectedCases(st, [&](int r) {
+    forEachSelectedCase(st, [&](int r) {
       return !isCaseComplete(st, r, x, y) || append(st, d.block.slot(r, vx), d.block.slot(r, vy));
     });
   }

@@ -62,7 +62,7 @@ double normalDeviate(double p) {
   return t - (0.27061 * t + 2.30753) / ((0.04481 * t + 0.99229) * t + 1);
 }
 
-double tQuantile(double p, int16_t df) {
+double tQuantile(double p, int32_t df) {
   if (df < 1) return core::blankValue;
   const double q = tailOf(p);
   if (df < 7) {
@@ -78,10 +78,10 @@ double tQuantile(double p, int16_t df) {
 double studentTOneTailed(double t, double df) {
   t = r48(t);
   df = r48(df);
-  return r48(0.5 * incompleteBeta(0.5 * df, 0.5, df / (df + t * t)));
+  return r48(0.5 * incompleteBeta(df / (df + t * t), 0.5 * df, 0.5));
 }
 
-double correlationProbability(double r, int16_t n) {
+double correlationProbability(double r, int32_t n) {
   const double ar = std::fabs(r);
   if (ar >= 1) return 0;
   if (n < 3) return core::blankValue;
@@ -90,8 +90,7 @@ double correlationProbability(double r, int16_t n) {
   return studentTOneTailed(t, df);
 }
 
-double correlationProbabilityOfPairs(const core::ProgramState& st, double r) {
-  const int32_t n = st.data.store.pairCount();
+double correlationProbabilityOfPairs(double r, int32_t n) {
   // A rounding excess over 1 counts as perfect too, not as a square root of a negative.
   if (std::fabs(r) >= 1) return 0;
   if (n < 3) return core::blankValue;
@@ -101,16 +100,16 @@ double correlationProbabilityOfPairs(const core::ProgramState& st, double r) {
 
 double fProbability(double f, double df1, double df2) {
   if (f <= 0) return 1;
-  const double p1 = incompleteBeta(0.5 * df2, 0.5 * df1, df2 / (df2 + df1 * f));
-  const double p2 = incompleteBeta(0.5 * df1, 0.5 * df2, df1 / (df1 + df2 / f));
+  const double p1 = incompleteBeta(df2 / (df2 + df1 * f), 0.5 * df2, 0.5 * df1);
+  const double p2 = incompleteBeta(df1 / (df1 + df2 / f), 0.5 * df1, 0.5 * df2);
   return (p1 + (1 - p2)) / 2;
 }
 
-double chiSquareUpperTail(double df, double chi2) {
+double chiSquareUpperTail(double chi2, double df) {
   const double a = r48(0.5 * r48(df)), x = r48(0.5 * r48(chi2));
   if (x <= 0) return 1;
-  if (x < a + 1) return r48(1 - gammaSeries(a, x));
-  return gammaContinuedFraction(a, x);
+  if (x < a + 1) return r48(1 - gammaSeries(x, a));
+  return gammaContinuedFraction(x, a);
 }
 
 double ksProbability(double lambda) {

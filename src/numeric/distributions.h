@@ -1,10 +1,13 @@
 // Tail probabilities and critical values behind every significance level in the
 // reports: normal, Student's t, F, chi-square, correlation, Kolmogorov-Smirnov and
 // Kendall's S. Results marked 6-byte are rounded to that format (real48.h).
+// Every function takes the statistic first and its parameters after, with
+// degrees of freedom and counts wide enough for 32-bit case counts, and reads
+// no program state.
 #pragma once
 #include <cstdint>
 
-#include "core/program_state.h"
+#include "core/constants.h"
 
 namespace numeric {
 
@@ -30,22 +33,22 @@ double normalDeviate(double p);
 // freedom. From 7 df on an approximation (1e-3 relative up to the two-sided 5%
 // point, less in the far tails with few df); below 7 df the table value at the
 // two-sided 5% point and the t tail inverted by bisection elsewhere.
-double tQuantile(double p, int16_t df);
+double tQuantile(double p, int32_t df);
 
 // P(T > |t|) with df degrees of freedom; 6-byte.
 double studentTOneTailed(double t, double df);
 
 // One-tailed probability of |r| with n cases; 0 for a perfect correlation and
 // blankValue when n < 3 (no degrees of freedom left).
-double correlationProbability(double r, int16_t n);
-// The same with n taken as the pair count of the value store.
-double correlationProbabilityOfPairs(const core::ProgramState& st, double r);
+double correlationProbability(double r, int32_t n);
+// The same from the signed r, for the n pairs of a value store.
+double correlationProbabilityOfPairs(double r, int32_t n);
 
 // Upper-tail probability of F with df1 and df2 degrees of freedom; 1 for F <= 0.
 double fProbability(double f, double df1, double df2);
 
 // Q(df/2, chi2/2), the upper tail of chi-square; 1 for chi2 <= 0. 6-byte.
-double chiSquareUpperTail(double df, double chi2);
+double chiSquareUpperTail(double chi2, double df);
 
 // The Kolmogorov-Smirnov limiting Q function; 1 when its series does not settle
 // within 100 terms (small lambda). 6-byte.

@@ -24,7 +24,7 @@ double lnGamma(double x) {
   return r48(tmp + std::log(2.50662827465 * ser));
 }
 
-double betaContinuedFraction(double a, double b, double x) {
+double betaContinuedFraction(double x, double a, double b) {
   a = r48(a);
   b = r48(b);
   x = r48(x);
@@ -49,7 +49,7 @@ double betaContinuedFraction(double a, double b, double x) {
   return az;
 }
 
-double incompleteBeta(double a, double b, double x) {
+double incompleteBeta(double x, double a, double b) {
   a = r48(a);
   b = r48(b);
   x = r48(x);
@@ -57,11 +57,11 @@ double incompleteBeta(double a, double b, double x) {
   if (x != 0 && x != 1)
     bt = r48(std::exp(lnGamma(a + b) - lnGamma(a) - lnGamma(b) + a * std::log(x) +
                       b * std::log(1 - x)));
-  if (x < (a + 1) / (a + b + 2)) return r48(bt * betaContinuedFraction(a, b, x) / a);
-  return r48(1 - bt * betaContinuedFraction(b, a, 1 - x) / b);
+  if (x < (a + 1) / (a + b + 2)) return r48(bt * betaContinuedFraction(x, a, b) / a);
+  return r48(1 - bt * betaContinuedFraction(1 - x, b, a) / b);
 }
 
-double gammaSeries(double a, double x, double* lnGammaOfA) {
+double gammaSeries(double x, double a, double* lnGammaOfA) {
   a = r48(a);
   x = r48(x);
   const double gln = lnGamma(a);
@@ -76,7 +76,7 @@ double gammaSeries(double a, double x, double* lnGammaOfA) {
   return r48(sum * std::exp(-x + a * std::log(x) - gln));
 }
 
-double gammaContinuedFraction(double a, double x, double* lnGammaOfA) {
+double gammaContinuedFraction(double x, double a, double* lnGammaOfA) {
   a = r48(a);
   x = r48(x);
   const double gln = lnGamma(a);

@@ -9,15 +9,15 @@ namespace numeric {
 double lnGamma(double x);
 
 // I_x(a, b) for a, b > 0 and 0 <= x <= 1.
-double incompleteBeta(double a, double b, double x);
+double incompleteBeta(double x, double a, double b);
 
 // The continued fraction behind incompleteBeta: at most 100 steps, stopping when
 // successive values agree to 3e-7 relative.
-double betaContinuedFraction(double a, double b, double x);
+double betaContinuedFraction(double x, double a, double b);
 
 // P(a, x) by its series (always 100 terms) and Q(a, x) by its continued fraction
 // (always 100 steps). Each stores ln Gamma(a) through lnGammaOfA when given.
-double gammaSeries(double a, double x, double* lnGammaOfA = nullptr);
-double gammaContinuedFraction(double a, double x, double* lnGammaOfA = nullptr);
+double gammaSeries(double x, double a, double* lnGammaOfA = nullptr);
+double gammaContinuedFraction(double x, double a, double* lnGammaOfA = nullptr);
 
 }  // namespace numeric

@@ -30,7 +30,7 @@ void keepEntries(core::ValueStore& store, const Keep& keep) {
     } else {
       v[i] = v.back();
       v.pop_back();
-      store.sorted = false;
+      store.sortedBy = 0;
     }
   }
 }
@@ -48,7 +48,7 @@ uint64_t textKey(double field) {
 
 void sortValueStore(core::ProgramState& st, SortState& ss, int column) {
   auto& store = st.data.store;
-  if (store.sorted && ss.sortedMark == column) return;
+  if (store.sortedBy == column) return;
   if (ss.showSortIndicator) showSortIndicator(st, "SORT  ");
   auto& v = store.entries;
   detail::quicksort(
@@ -56,8 +56,7 @@ void sortValueStore(core::ProgramState& st, SortState& ss, int column) {
       [](double a, double b) { return a < b; },
       [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
   if (ss.showSortIndicator) showSortIndicator(st, "WAIT  ");
-  store.sorted = true;
-  ss.sortedMark = column;
+  store.sortedBy = uint8_t(column);
 }
 
 void keepRange(core::ValueStore& store, int16_t low, int16_t high) {
@@ -68,13 +67,18 @@ void keepTwoCodes(core::ValueStore& store, int16_t g1, int16_t g2) {
   keepEntries(store, [&](double x) { return x == g1 || x == g2; });
 }
 
-double medianOfColumn(core::ProgramState& st, SortState& ss, int column) {
-  auto& store = st.data.store;
+double medianOfSortedColumn(const core::ValueStore& store, int column) {
   const int32_t n = store.pairCount();
   if (n == 0) return core::blankValue;
+  auto value = [&](int32_t i) { return column == 1 ? store.at(i).first : store.at(i).second; };
+  if (n % 2 == 1) return value(n / 2 + 1);
+  return (value(n / 2) + value(n / 2 + 1)) / 2;
+}
+
+double medianOfColumn(core::ProgramState& st, SortState& ss, int column) {
+  if (st.data.store.pairCount() == 0) return core::blankValue;
   sortValueStore(st, ss, column);
-  if (n % 2 == 1) return columnOf(store.at(n / 2 + 1), column);
-  return (columnOf(store.at(n / 2), column) + columnOf(store.at(n / 2 + 1), column)) / 2;
+  return medianOfSortedColumn(st.data.store, column);
 }
 
 void sortRecords(RecordTable& table, int first, int last, int sortField, bool numericKeys) {

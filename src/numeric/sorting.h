@@ -9,12 +9,9 @@
 
 namespace numeric {
 
-// What the sorts remember between calls. sortedMark names the column the value
-// store was last sorted by (1 or 2, 0 for none) and counts only while the
-// store's own `sorted` flag is set, so a new collection, which clears that flag,
-// also clears the mark.
+// What the sorts remember between calls. The column a value store is sorted by
+// is kept with the store itself (ValueStore::sortedBy).
 struct SortState {
-  int sortedMark = 0;
   bool showSortIndicator = true;  // the simulation turns it off while it resamples
   double tieCorrection = 0;       // sum of t^3 - t over the ties of the last rankColumn
   uint8_t sortField = 2;          // key field of the records, 1..8
@@ -42,6 +39,8 @@ void rankColumn(core::ProgramState& st, SortState& ss, int column);
 void keepRange(core::ValueStore& store, int16_t low, int16_t high);
 void keepTwoCodes(core::ValueStore& store, int16_t g1, int16_t g2);
 
+// The median of a column of a store sorted by that column; blankValue when empty.
+double medianOfSortedColumn(const core::ValueStore& store, int column);
 // Sorts by the column and returns its median; blankValue for an empty store.
 double medianOfColumn(core::ProgramState& st, SortState& ss, int column);
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "data/analysis_checks.h"
-#include "data/case_block.h"
-#include "data/case_selection.h"
+#include "data/case_loop.h"
 #include "data/memory.h"
 #include "data/value_store.h"
 #include "procedures/univariate_stats.h"
 #include "report/indicator.h"
+#include "report/number_format.h"
 #include "report/report_writer.h"
 
 namespace procedures {
@@ -24,33 +24,27 @@ bool isMarked(const core::VariableInfo& v) {
 }
 
 // One pass over the cases: every valid value of a numeric chosen variable goes
-// into its record. A value is valid when it is neither the system-missing value
-// nor the variable's own missing value, judged variable by variable.
+// into its record, judged variable by variable.
 void accumulateFromCases(core::ProgramState& st, const std::vector<int>& chosen,
                          std::vector<MomentRecord>& records) {
   auto& d = st.data;
   struct Column {
     size_t slot;
-    double missingValue;
+    const core::VariableInfo* info;
     MomentRecord* record;
   };
   std::vector<Column> numeric;
   for (size_t q = 0; q < chosen.size(); ++q) {
     const core::VariableInfo& v = d.dict.variables[size_t(chosen[q])];
-    if (core::isNumericType(v.type))
-      numeric.push_back({size_t(chosen[q]), v.missingValue, &records[q]});
+    if (core::isNumericType(v.type)) numeric.push_back({size_t(chosen[q]), &v, &records[q]});
   }
-  data::rewindCases(st);
-  do {
-    data::readCaseBlock(st);
-    for (int r = 1; r <= d.block.rowsFilled; ++r) {
-      if (!data::isCaseSelected(st, r)) continue;
-      for (const Column& c : numeric) {
-        const double x = d.block.slot(r, int(c.slot));
-        if (x != core::systemMissing && x != c.missingValue) addObservation(*c.record, x);
-      }
+  data::forEachSelectedCase(st, [&](int r) {
+    for (const Column& c : numeric) {
+      const double x = d.block.slot(r, int(c.slot));
+      if (data::isValidValue(*c.info, x)) addObservation(*c.record, x);
     }
-  } while (d.block.casesRead < d.dict.caseCount && !st.abortFlag);
+    return true;
+  });
   report::showIndicator(st, "", st.screen.colours.statusAttr);
 }
 
@@ -60,8 +54,6 @@ void accumulateFromKeyboard(core::ProgramState& st, std::vector<int>& chosen,
   for (int v : {core::keyboardVar1, core::keyboardVar2}) {
     if (!isMarked(st.data.dict.variables[size_t(v)])) continue;
     data::collectValues(st, v);
-    // Not columnMoments: writeDescriptiveLine finishes the variance, and a
-    // second division would shrink it by n - 1 again.
     chosen.push_back(v);
     records.push_back(accumulateColumn(st.data.store, 1));
   }
@@ -76,26 +68,42 @@ std::string remarkFor(uint8_t type) {
   }
 }
 
-void writeVariableLines(core::ProgramState& st, const std::vector<int>& chosen,
-                        std::vector<MomentRecord>& records) {
+void writeVariableLines(core::ProgramState& st, const DescriptivesResults& res) {
   const auto& dict = st.data.dict;
-  for (size_t q = 0; q < chosen.size(); ++q) {
-    const int v = chosen[q];
-    const core::VariableInfo& info = dict.variables[size_t(v)];
+  for (const DescriptivesResults::Line& l : res.lines) {
+    const core::VariableInfo& info = dict.variables[size_t(l.variable)];
     std::string line = report::padRight(info.name, 10);
-    if (core::isNumericType(info.type)) {
-      MomentRecord& r = records[q];
-      const int d = report::decimalsFor(r.minimum, r.maximum - r.minimum, 2);
-      line += writeDescriptiveLine(st, r, d);
-    } else {
-      line += remarkFor(info.type);
-    }
-    const std::string label = v <= core::maxVariables ? dict.labels[size_t(v)] : std::string();
+    line += core::isNumericType(info.type) ? writeDescriptiveLine(st, l.moments, l.decimals)
+                                           : remarkFor(info.type);
+    const std::string label =
+        l.variable <= core::maxVariables ? dict.labels[size_t(l.variable)] : std::string();
     report::writeReportLine(st, line + "  " + label);
   }
 }
 
 }  // namespace
+
+DescriptivesResults computeDescriptives(const std::vector<int>& chosen,
+                                        const std::vector<MomentRecord>& accumulated) {
+  DescriptivesResults res;
+  for (size_t q = 0; q < chosen.size(); ++q) {
+    DescriptivesResults::Line l;
+    l.variable = chosen[q];
+    l.moments = finishedMoments(accumulated[q]);
+    l.decimals = report::decimalsFor(l.moments.minimum, l.moments.maximum - l.moments.minimum, 2);
+    res.lines.push_back(l);
+  }
+  return res;
+}
+
+void writeDescriptives(core::ProgramState& st, const DescriptivesResults& res) {
+  report::writeReportLine(st, "DESCRIPTIVE");
+  data::writeSelectionHeader(st);
+  report::writeReportLine(st, "\r\nVariable" + report::blanks(9) + "Mean" + report::blanks(4) +
+                                  "Std Dev" + report::blanks(3) + "Minimum" + report::blanks(3) +
+                                  "Maximum" + report::blanks(6) + "N  Label\r\n");
+  writeVariableLines(st, res);
+}
 
 void runDescriptives(core::ProgramState& st) {
   const size_t mark = data::takeHeapMark(st);
@@ -115,14 +123,7 @@ void runDescriptives(core::ProgramState& st) {
   }
 
   st.stringVariablesAllowed = true;
-  if (data::checkPair(st, 1, 1)) {
-    report::writeReportLine(st, "DESCRIPTIVE");
-    data::writeSelectionHeader(st);
-    report::writeReportLine(st, "\r\nVariable" + report::blanks(9) + "Mean" + report::blanks(4) +
-                                    "Std Dev" + report::blanks(3) + "Minimum" + report::blanks(3) +
-                                    "Maximum" + report::blanks(6) + "N  Label\r\n");
-    writeVariableLines(st, chosen, records);
-  }
+  if (data::checkPair(st, 1, 1)) writeDescriptives(st, computeDescriptives(chosen, records));
   data::releaseToMark(st, mark);
   report::reportEnd(st);
 }

@@ -21,6 +21,11 @@ void finishVariance(MomentRecord& r) {
   if (r.spread != 0) r.spread = r.spread / (r.n - 1);
 }
 
+MomentRecord finishedMoments(MomentRecord r) {
+  finishVariance(r);
+  return r;
+}
+
 MomentRecord accumulateColumn(const core::ValueStore& store, int column) {
   MomentRecord r;
   for (const core::ValueEntry& e : store.entries) addObservation(r, columnValue(e, column));
@@ -28,9 +33,7 @@ MomentRecord accumulateColumn(const core::ValueStore& store, int column) {
 }
 
 MomentRecord columnMoments(const core::ValueStore& store, int column) {
-  MomentRecord r = accumulateColumn(store, column);
-  finishVariance(r);
-  return r;
+  return finishedMoments(accumulateColumn(store, column));
 }
 
 double modeOfSortedColumn(const core::ValueStore& store) {
@@ -57,9 +60,10 @@ double modeOfSortedColumn(const core::ValueStore& store) {
 
 namespace procedures {
 
-void shapeFromMoments(const core::ValueStore& store, ShapeResults& out) {
+void shapeFromMoments(const core::ValueStore& store, const MomentRecord& moments,
+                      double& skewness, double& kurtosis) {
   const double n = double(store.pairCount());
-  const double m = out.moments.mean;
+  const double m = moments.mean;
   double s3 = 0, s4 = 0;
   for (const core::ValueEntry& e : store.entries) {
     const double d = e.first - m;
@@ -67,12 +71,12 @@ void shapeFromMoments(const core::ValueStore& store, ShapeResults& out) {
     s3 += d2 * d;
     s4 += d2 * d2;
   }
-  const double m2 = out.moments.spread * (n - 1) / n;
-  out.skewness = 0;
-  out.kurtosis = 0;
+  const double m2 = moments.spread * (n - 1) / n;
+  skewness = 0;
+  kurtosis = 0;
   if (m2 != 0) {
-    out.skewness = numeric::roundReal48((s3 / n) / (std::sqrt(m2) * m2));
-    out.kurtosis = numeric::roundReal48((s4 / n) / (m2 * m2) - 3);
+    skewness = numeric::roundReal48((s3 / n) / (std::sqrt(m2) * m2));
+    kurtosis = numeric::roundReal48((s4 / n) / (m2 * m2) - 3);
   }
 }
 
@@ -97,46 +101,51 @@ int statisticDecimals(const core::ValueStore& store) {
 
 namespace procedures {
 
-ShapeResults shapeStatistics(core::ProgramState& st, numeric::SortState& ss) {
-  ShapeResults out;
-  out.moments = columnMoments(st.data.store, 1);
-  shapeFromMoments(st.data.store, out);
-  numeric::sortValueStore(st, ss, 1);
-  out.sampleMode = modeOfSortedColumn(st.data.store);
+ColumnSummary summarizeSortedColumn(const MomentRecord& moments, const core::ValueStore& store) {
+  ColumnSummary out;
+  out.moments = moments;
+  shapeFromMoments(store, out.moments, out.skewness, out.kurtosis);
+  out.sampleMode = modeOfSortedColumn(store);
+  out.median = numeric::medianOfSortedColumn(store, 1);
+  out.standardDeviation = std::sqrt(out.moments.spread);
+  out.standardError = out.standardDeviation / std::sqrt(double(store.pairCount()));
   return out;
 }
 
-void writeStatisticsBlock(core::ProgramState& st, numeric::SortState& ss) {
-  const ShapeResults sh = shapeStatistics(st, ss);
-  const MomentRecord& m = sh.moments;
-  const int d = statisticDecimals(st.data.store);
-  const double sd = std::sqrt(m.spread);
-  const double se = sd / std::sqrt(double(st.data.store.pairCount()));
-  const double median = numeric::medianOfColumn(st, ss, 1);
-  auto num = [&](double x, int w) { return report::formatNumber(st, x, w, d); };
+ColumnSummary shapeStatistics(core::ProgramState& st, numeric::SortState& ss) {
+  // The moments are added in collection order, before the sort.
+  const MomentRecord moments = columnMoments(st.data.store, 1);
+  numeric::sortValueStore(st, ss, 1);
+  return summarizeSortedColumn(moments, st.data.store);
+}
+
+void writeStatisticsBlock(core::ProgramState& st, const ColumnSummary& sum, int decimals) {
+  const MomentRecord& m = sum.moments;
+  auto num = [&](double x, int w) { return report::formatNumber(st, x, w, decimals); };
   const std::string gap = report::blanks(7);
-  report::writeReportLine(st, "\r\n   Mean" + num(m.mean, 15) + gap + "Std Err" + num(se, 12) +
-                                  gap + "Median" + num(median, 13));
-  report::writeReportLine(st, report::blanks(3) + "Mode" + num(sh.sampleMode, 15) + gap +
-                                  "Std Dev" + num(sd, 12) + gap + "Variance" + num(m.spread, 11));
-  report::writeReportLine(st, report::blanks(3) + "Kurtosis" + num(sh.kurtosis, 11) + gap +
-                                  "Skewness" + num(sh.skewness, 11) + gap + "Range" +
+  report::writeReportLine(st, "\r\n   Mean" + num(m.mean, 15) + gap + "Std Err" +
+                                  num(sum.standardError, 12) + gap + "Median" +
+                                  num(sum.median, 13));
+  report::writeReportLine(st, report::blanks(3) + "Mode" + num(sum.sampleMode, 15) + gap +
+                                  "Std Dev" + num(sum.standardDeviation, 12) + gap + "Variance" +
+                                  num(m.spread, 11));
+  report::writeReportLine(st, report::blanks(3) + "Kurtosis" + num(sum.kurtosis, 11) + gap +
+                                  "Skewness" + num(sum.skewness, 11) + gap + "Range" +
                                   num(m.maximum - m.minimum, 14));
   report::writeReportLine(st, report::blanks(3) + "Minimum" + num(m.minimum, 12) + gap + "Maximum" +
                                   num(m.maximum, 12) + gap + "Sum" + num(m.sum, 16));
 }
 
-void writePercentileTable(core::ProgramState& st, numeric::SortState& ss, int16_t g) {
-  numeric::sortValueStore(st, ss, 1);
+void writePercentileTable(core::ProgramState& st, const core::ValueStore& sorted, int16_t g) {
   report::writeReportLine(st, "");
   const double step = numeric::roundReal48(100.0 / g);
   const std::string heading = "Percentile" + report::blanks(4) + "Value" + report::blanks(6);
   report::writeReport(st, heading + heading + heading);
   report::writeReportLine(st, "\r\n");
-  const int decimals = st.data.store.printDecimalsX;
+  const int decimals = sorted.printDecimalsX;
   for (int s = 1; s <= g - 1; ++s) {
     report::writeReport(st, report::formatNumber(st, s * step, 7, 2));
-    const std::optional<double> v = percentileValue(st.data.store, s, g);
+    const std::optional<double> v = percentileValue(sorted, s, g);
     report::writeReport(st, v ? report::formatNumber(st, *v, 12, decimals)
                               : report::blanks(7) + "." + report::blanks(4));
     if (s % 3 != 0) {
@@ -148,9 +157,8 @@ void writePercentileTable(core::ProgramState& st, numeric::SortState& ss, int16_
   if ((g - 1) % 3 != 0) report::writeReportLine(st, "");
 }
 
-std::string writeDescriptiveLine(const core::ProgramState& st, MomentRecord& r, int d) {
+std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d) {
   if (r.n == 0) return report::blanks(7) + "Variable is missing for every case" + report::blanks(8);
-  finishVariance(r);
   // The count as an integer after a blank: the same text as a number of width 7
   // up to six digits, and exact (one column wider) beyond, where a number would
   // turn to E notation.

@@ -36,8 +36,12 @@ inline void addObservation(MomentRecord& r, double x) {
   r.n = k + 1;
 }
 
-// Turns the spread into the variance. Call once only: a second call divides again.
+// Turns the spread into the variance: the one place the sum of squared
+// deviations is divided. Call once only: a second call divides again.
 void finishVariance(MomentRecord& r);
+
+// A copy of the record with its variance finished; the record itself is left as it was.
+MomentRecord finishedMoments(MomentRecord r);
 
 // A cleared record with every entry's value of column 1 or 2 added, variance not
 // yet finished.
@@ -46,20 +50,30 @@ MomentRecord accumulateColumn(const core::ValueStore& store, int column);
 // A cleared record filled with every entry's value of column 1 or 2, variance finished.
 MomentRecord columnMoments(const core::ValueStore& store, int column);
 
-// What shapeStatistics leaves for the column-1 variable.
-struct ShapeResults {
-  MomentRecord moments;  // as columnMoments left it for column 1
-  double skewness = 0;   // 6-byte real precision
-  double kurtosis = 0;   // 6-byte real precision, excess over 3
+// Everything the statistics block prints of column 1. Skewness and kurtosis are
+// held to 6-byte real precision; moments.spread is the variance.
+struct ColumnSummary {
+  MomentRecord moments;
+  double standardDeviation = 0;
+  double standardError = 0;
+  double median = 0;
   double sampleMode = 0;
+  double skewness = 0;
+  double kurtosis = 0;  // excess over 3
 };
 
-// Moments, skewness, kurtosis and the mode of column 1; leaves the store sorted
-// by column 1.
-ShapeResults shapeStatistics(core::ProgramState& st, numeric::SortState& ss);
+// The summary of column 1 of a store sorted by column 1 with N >= 1, given the
+// column's finished moments. Reads the store only, so it may be called on every
+// sample of a resampling run.
+ColumnSummary summarizeSortedColumn(const MomentRecord& moments, const core::ValueStore& store);
 
-// Skewness and kurtosis from the column-1 values and their moments (no sorting).
-void shapeFromMoments(const core::ValueStore& store, ShapeResults& out);
+// Moments of column 1 in store order, then sorts the store by column 1 and
+// summarises it.
+ColumnSummary shapeStatistics(core::ProgramState& st, numeric::SortState& ss);
+
+// Skewness and kurtosis of column 1 about the mean and variance given.
+void shapeFromMoments(const core::ValueStore& store, const MomentRecord& moments,
+                      double& skewness, double& kurtosis);
 
 // The mode of column 1 of a store already sorted by column 1: the value of the
 // longest run of equal values, the smallest among equally long runs.
@@ -73,14 +87,15 @@ std::optional<double> percentileValue(const core::ValueStore& store, int s, int 
 int statisticDecimals(const core::ValueStore& store);
 
 // Four report lines: mean, standard error, median, mode, spread, shape, range,
-// extremes and sum of column 1. Needs N >= 1.
-void writeStatisticsBlock(core::ProgramState& st, numeric::SortState& ss);
+// extremes and sum, every number with `decimals` decimals.
+void writeStatisticsBlock(core::ProgramState& st, const ColumnSummary& summary, int decimals);
 
-// The percentiles 100*s/g, s = 1..g-1, three to a line. Needs N >= 1.
-void writePercentileTable(core::ProgramState& st, numeric::SortState& ss, int16_t g);
+// The percentiles 100*s/g, s = 1..g-1, three to a line, of a store sorted by
+// column 1 with N >= 1.
+void writePercentileTable(core::ProgramState& st, const core::ValueStore& sorted, int16_t g);
 
-// Finishes the record's variance and returns mean, standard deviation, minimum,
-// maximum and n as one piece of text (not written).
-std::string writeDescriptiveLine(const core::ProgramState& st, MomentRecord& r, int d);
+// Mean, standard deviation, minimum, maximum and n of a record whose variance is
+// finished, as one piece of text (not written).
+std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d);
 
 }  // namespace procedures

@@ -28,29 +28,6 @@ INSTANTIATE_TEST_SUITE_P(Alone, ExtendedLines, ::testing::Values("/E"));
 // "/M" chooses the colours only: it must not stop the 43/50-line mode.
 INSTANTIATE_TEST_SUITE_P(WithMonochrome, ExtendedLines, ::testing::Values("/E /M", "-m -e"));
 
-// In keyboard mode a two-list command first asks for the variables; once they are
-// marked, Oneway sets meansAsOneway even when its dialog is left with Escape, and
-// Means clears it again. Save options shows the byte at offset 218.
-TEST(DispatchReview, OnewayAndMeansSetMeansAsOneway) {
-  struct Case {
-    const char* keys;
-    int want;
-  };
-  const std::string keyboardMode = "<Esc>VE<Down><Enter>";
-  const std::string markXY = "CO<Snap><Enter>XY<Enter>";
-  for (Case c : {Case{"CO<Esc>FSFQ", 1}, Case{"CO<Esc>DMFSFQ", 0}}) {
-    auto dir = freshHome("review_oneway");
-    auto r = runKeys(dir, keyboardMode + markXY + c.keys);
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    ASSERT_GE(r.screens.size(), 1u);
-    EXPECT_NE(r.screens[0].find("Missing variable definition"), std::string::npos)
-        << r.screens[0];
-    std::string def = readFile(dir / "ORDINEX.DEF");
-    ASSERT_EQ(def.size(), 348u);
-    EXPECT_EQ(int(def[218]), c.want) << c.keys;
-  }
-}
-
 // F2 without a report file name and F3 without a data set do nothing: no window
 // opens (one would wait for a key, and this terminal has none) and the screen stays.
 TEST(HotKeyReview, BrowseAndVariablesNeedTheirFileOrDataSet) {

@@ -2,6 +2,8 @@
 // exit codes, and the option file's error paths.
 #include <gtest/gtest.h>
 
+#include "../support/golden.h"
+
 #include "run_program.h"
 
 namespace fs = std::filesystem;
@@ -17,10 +19,7 @@ fs::path goldenDir() { return fs::path(ORDINEX_SOURCE_DIR) / "tests/app/golden";
 // Compares with the golden file; ORDINEX_UPDATE_GOLDEN=1 rewrites it instead
 // (the new file must then be checked by eye before it is committed).
 void expectGolden(const std::string& name, const std::string& screen) {
-  fs::path p = goldenDir() / (name + ".txt");
-  if (std::getenv("ORDINEX_UPDATE_GOLDEN")) writeFile(p, screen);
-  ASSERT_TRUE(fs::exists(p)) << p;
-  EXPECT_EQ(readFile(p), screen) << "screen differs from " << p;
+  testing_support::expectGolden(goldenDir() / (name + ".txt"), screen);
 }
 
 struct ScreenCase {

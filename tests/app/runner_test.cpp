@@ -23,10 +23,15 @@ struct RunnerFixture : AnalysisFixture {
 
 const std::string dashes = "----------\r\n";
 
+// A pair command without a dialog, with the title and joiner given.
+app::CommandSpec pairCommand(const char* title, const char* joiner) {
+  return {0, "test", app::CommandKind::PairRunner, 2, 0, 0, false, title, joiner, nullptr, nullptr};
+}
+
 TEST(Runner, WalksThePairsXOuterYInner) {
   RunnerFixture f;
   std::vector<std::pair<int, int>> seen;
-  app::runPairs(*f.st, 0, 0, "TEST", "WITH ", [&](core::ProgramState& st) {
+  app::runPairs(*f.st, pairCommand("TEST", "WITH "), [&](core::ProgramState& st) {
     seen.emplace_back(st.run.pairX, st.run.pairY);
     report::writeReportLine(st, "P");
   });
@@ -42,13 +47,13 @@ TEST(Runner, EscapeInTheFirstPairEndsTheRun) {
   // Escape while the first pair's cases are read: the runner reports it.
   RunnerFixture f("<Interrupt>");
   int calls = 0;
-  app::runPairs(*f.st, 0, 0, "TEST", "WITH ", [&](core::ProgramState&) { ++calls; });
+  app::runPairs(*f.st, pairCommand("TEST", "WITH "), [&](core::ProgramState&) { ++calls; });
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(f.report(), "TEST:  B1 WITH  A1\r\n\r\n*** User interrrupted ***\r\n" + dashes);
 
   // Escape seen by the procedure itself: its own message ends the pair's report.
   RunnerFixture g;
-  app::runPairs(*g.st, 0, 0, "TEST", "WITH ", [&](core::ProgramState& st) {
+  app::runPairs(*g.st, pairCommand("TEST", "WITH "), [&](core::ProgramState& st) {
     ++calls;
     st.abortFlag = true;
     report::writeReportLine(st, "\r\n*** User interrrupted ***");
@@ -74,7 +79,9 @@ TEST(Runner, StringVariablesOnlyInCrosstabAndNeverMemos) {
     f.st->commandCode = int16_t(c.command);
     f.st->data.dict.variables[1].type = c.typeA1;
     bool called = false;
-    app::runPairs(*f.st, 0, 0, "T", "BY ", [&](core::ProgramState&) { called = true; });
+    app::CommandSpec command = pairCommand("T", "BY ");
+    command.stringsAdmitted = app::findCommand(c.command)->stringsAdmitted;
+    app::runPairs(*f.st, command, [&](core::ProgramState&) { called = true; });
     EXPECT_EQ(called, c.analysed) << c.command << " " << int(c.typeA1);
   }
 }
@@ -83,7 +90,7 @@ TEST(Runner, MemoryShortWhileCollectingIsReported) {
   RunnerFixture f;
   f.lists({1}, {3});
   f.st->memory.budget = f.st->memory.used + 1000;  // not even the first chunk of values
-  app::runPairs(*f.st, 0, 0, "T", "BY ", nullptr);
+  app::runPairs(*f.st, pairCommand("T", "BY "), nullptr);
   EXPECT_EQ(f.report(), "T:  B1 BY  A1\r\n\r\n*** Ordinex cannot calculate this statistics\r\n"
                         "    because there is not enough computer memory available ***\r\n" +
                             dashes);
@@ -99,7 +106,7 @@ TEST(Runner, SelectionHeaderFollowsTheHeadingOfAnAnalysedPair) {
   o.cond1Operator.set("=");
   o.cond1Value.set("2");
   o.cond2Variable = -1;
-  app::runPairs(*f.st, 0, 0, "T", "BY ", nullptr);
+  app::runPairs(*f.st, pairCommand("T", "BY "), nullptr);
   EXPECT_EQ(f.report(), "T:  B1 BY  A1\r\n\r\n  SELECTION: A1 = 2\r\n" + dashes);
 }
 
@@ -125,7 +132,7 @@ TEST(Runner, ProcedureGetsThePairsCollectedAndTheirMemoryIsGivenBack) {
   size_t usedBefore = f.st->memory.used;
   int32_t pairs = -1;
   size_t usedDuring = 0;
-  app::runPairs(*f.st, 0, 0, "T", "BY ", [&](core::ProgramState& st) {
+  app::runPairs(*f.st, pairCommand("T", "BY "), [&](core::ProgramState& st) {
     pairs = st.data.store.pairCount();
     usedDuring = st.memory.used;
   });
@@ -138,7 +145,7 @@ TEST(Runner, ProcedureGetsThePairsCollectedAndTheirMemoryIsGivenBack) {
 TEST(Runner, DialogLeftWithEscapeRunsNothing) {
   RunnerFixture f("<Esc>");
   bool called = false;
-  app::runPairs(*f.st, 30, 32, "T", "BY ", [&](core::ProgramState&) { called = true; });
+  app::runPairs(*f.st, *app::findCommand(501), [&](core::ProgramState&) { called = true; });
   EXPECT_TRUE(f.st->dialogCancelled);
   EXPECT_FALSE(called);
   EXPECT_EQ(f.report(), "");

@@ -132,12 +132,10 @@ TEST(CorrelationProbability, AgainstR) {
       {-0.3, 10, 1.9984573438e-01}, {0.9, 10, 1.9357812500e-04},   {-0.3, 30, 5.3622974029e-02},
       {0.5, 30, 2.4499668335e-03}, {0.1, 100, 1.6110868152e-01},   {0.5, 100, 5.9024601352e-08},
   };
-  core::ProgramState st;
   for (const auto& c : cases) {
     EXPECT_TRUE(closeTo(numeric::correlationProbability(c.r, c.n), c.p, 1e-12, 1e-6))
         << "r = " << c.r << ", n = " << c.n;
-    st.data.store.entries.assign(size_t(c.n), core::ValueEntry{0, 0});
-    EXPECT_TRUE(closeTo(numeric::correlationProbabilityOfPairs(st, c.r), c.p, 1e-12, 1e-6))
+    EXPECT_TRUE(closeTo(numeric::correlationProbabilityOfPairs(c.r, c.n), c.p, 1e-12, 1e-6))
         << "pairs: r = " << c.r << ", n = " << c.n;
   }
 }
@@ -146,16 +144,13 @@ TEST(CorrelationProbability, PerfectAndDegenerateCorrelations) {
   const double small = numeric::correlationProbability(0.999999, 10);
   EXPECT_GT(small, 0.0);
   EXPECT_LT(small, 1e-20);
-  core::ProgramState st;
-  st.data.store.entries.assign(10, core::ValueEntry{0, 0});
   for (double r : {1.0, -1.0, 1.0000000000000002}) {
     EXPECT_EQ(numeric::correlationProbability(r, 10), 0.0) << r;
-    EXPECT_EQ(numeric::correlationProbabilityOfPairs(st, r), 0.0) << r;
+    EXPECT_EQ(numeric::correlationProbabilityOfPairs(r, 10), 0.0) << r;
   }
   // Two cases leave no degrees of freedom: not a number, but "not there".
   EXPECT_EQ(numeric::correlationProbability(0.5, 2), core::blankValue);
-  st.data.store.entries.resize(2);
-  EXPECT_EQ(numeric::correlationProbabilityOfPairs(st, 0.5), core::blankValue);
+  EXPECT_EQ(numeric::correlationProbabilityOfPairs(0.5, 2), core::blankValue);
 }
 
 // pf(F, df1, df2, lower.tail = FALSE).
@@ -191,9 +186,9 @@ TEST(ChiSquareUpperTail, AgainstR) {
       {30, 120, 1.0202758541e-12},  {100, 50, 9.9999304669e-01}, {100, 120, 8.4406681094e-02},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(closeTo(numeric::chiSquareUpperTail(c.df, c.chi2), c.p, 1e-11, 1e-8))
+    EXPECT_TRUE(closeTo(numeric::chiSquareUpperTail(c.chi2, c.df), c.p, 1e-11, 1e-8))
         << "df = " << c.df << ", chi2 = " << c.chi2;
-  EXPECT_EQ(numeric::chiSquareUpperTail(2, 0), 1.0);
+  EXPECT_EQ(numeric::chiSquareUpperTail(0, 2), 1.0);
 }
 
 // Q_KS(lambda) from R's limiting distribution. The series stops once a term falls
@@ -236,3 +231,14 @@ TEST(ConcordanceSignificance, AgainstR) {
 }
 
 }  // namespace
+
+// Degrees of freedom and counts beyond 16 bits, as a million-case file gives
+// (R 4.2.2: qt(0.975, 40000), qt(0.995, 1e5), and pt(r*sqrt((n-2)/(1-r^2)), n-2,
+// lower.tail = FALSE) for r = 0.01, n = 1e5 and r = 0.005, n = 1e6).
+TEST(WideCounts, QuantilesAndCorrelationProbabilitiesPast32767) {
+  EXPECT_NEAR(numeric::tQuantile(0.975, 40000), 1.96002329308, 2e-4);
+  EXPECT_NEAR(numeric::tQuantile(0.995, 100000), 2.57587846991, 2e-4);
+  EXPECT_TRUE(closeTo(numeric::correlationProbability(0.01, 100000), 7.82594872639e-4, 0, 1e-5));
+  EXPECT_TRUE(closeTo(numeric::correlationProbabilityOfPairs(0.01, 100000), 7.82594872639e-4, 0, 1e-5));
+  EXPECT_TRUE(closeTo(numeric::correlationProbability(0.005, 1000000), 2.86614405645e-7, 0, 1e-4));
+}

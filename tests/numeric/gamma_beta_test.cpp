@@ -38,14 +38,14 @@ TEST(IncompleteBeta, AgainstR) {
       {30, 2, 0.99, 9.6161048540e-01},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(closeTo(numeric::incompleteBeta(c.a, c.b, c.x), c.expected, 1e-9, 1e-6))
+    EXPECT_TRUE(closeTo(numeric::incompleteBeta(c.x, c.a, c.b), c.expected, 1e-9, 1e-6))
         << "a = " << c.a << ", b = " << c.b << ", x = " << c.x;
 }
 
 TEST(IncompleteBeta, EndsOfTheInterval) {
   for (double a : {0.5, 3.0, 40.0}) {
-    EXPECT_EQ(numeric::incompleteBeta(a, 2.5, 0), 0.0);
-    EXPECT_EQ(numeric::incompleteBeta(a, 2.5, 1), 1.0);
+    EXPECT_EQ(numeric::incompleteBeta(0, a, 2.5), 0.0);
+    EXPECT_EQ(numeric::incompleteBeta(1, a, 2.5), 1.0);
   }
 }
 
@@ -60,7 +60,7 @@ TEST(BetaContinuedFraction, AgainstR) {
       {5, 0.5, 0.3, 1.3816969731},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(closeTo(numeric::betaContinuedFraction(c.a, c.b, c.x), c.expected, 0, 1e-6))
+    EXPECT_TRUE(closeTo(numeric::betaContinuedFraction(c.x, c.a, c.b), c.expected, 0, 1e-6))
         << "a = " << c.a << ", b = " << c.b << ", x = " << c.x;
 }
 
@@ -77,7 +77,7 @@ TEST(IncompleteGamma, SeriesAndContinuedFractionAgainstR) {
   };
   for (const auto& c : series) {
     double gln = 0;
-    EXPECT_TRUE(closeTo(numeric::gammaSeries(c.a, c.x, &gln), c.lower, 1e-12, 1e-9))
+    EXPECT_TRUE(closeTo(numeric::gammaSeries(c.x, c.a, &gln), c.lower, 1e-12, 1e-9))
         << "a = " << c.a << ", x = " << c.x;
     EXPECT_EQ(gln, numeric::lnGamma(c.a));
   }
@@ -90,9 +90,9 @@ TEST(IncompleteGamma, SeriesAndContinuedFractionAgainstR) {
       {50, 102, 4.1357707655e-09},
   };
   for (const auto& c : fraction)
-    EXPECT_TRUE(closeTo(numeric::gammaContinuedFraction(c.a, c.x), c.upper, 1e-12, 1e-9))
+    EXPECT_TRUE(closeTo(numeric::gammaContinuedFraction(c.x, c.a), c.upper, 1e-12, 1e-9))
         << "a = " << c.a << ", x = " << c.x;
-  EXPECT_EQ(numeric::gammaSeries(2, 0), 0.0);
+  EXPECT_EQ(numeric::gammaSeries(0, 2), 0.0);
 }
 
 }  // namespace

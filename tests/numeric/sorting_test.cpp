@@ -47,7 +47,7 @@ TEST(RankColumn, MeanRanksForTiesAndTieCorrection) {
   EXPECT_EQ(f.column(2)[0], 2);
   EXPECT_EQ(f.column(2)[3], 1);
   EXPECT_EQ(f.ss.tieCorrection, 6);  // one pair tied: 2^3 - 2
-  EXPECT_EQ(f.ss.sortedMark, 1);
+  EXPECT_EQ(f.st.data.store.sortedBy, 1);
 }
 
 TEST(RankColumn, EachColumnSortedByItself) {
@@ -64,12 +64,12 @@ TEST(RankColumn, EachColumnSortedByItself) {
   EXPECT_EQ(std::min(x[3], x[4]), 1);  // x = 1 and x = 2 share the tied y = 40
   EXPECT_EQ(std::max(x[3], x[4]), 3);
   EXPECT_EQ(f.ss.tieCorrection, 6);
-  EXPECT_EQ(f.ss.sortedMark, 2);
+  EXPECT_EQ(f.st.data.store.sortedBy, 2);
 }
 
-// The mark saves a second sort only while the store says it is still sorted; a new
-// collection clears the store's flag and with it the mark.
-TEST(SortValueStore, MarkHoldsOnlyForTheSameColumnAndTheSameCollection) {
+// The store's own sort column saves a second sort only for the same column and the
+// same collection, whoever sorted it last.
+TEST(SortValueStore, SortColumnHoldsOnlyForTheSameColumnAndTheSameCollection) {
   Fixture f({{2, 1}, {1, 2}});
   numeric::sortValueStore(f.st, f.ss, 1);
   EXPECT_EQ(f.column(1), (std::vector<double>{1, 2}));
@@ -77,9 +77,18 @@ TEST(SortValueStore, MarkHoldsOnlyForTheSameColumnAndTheSameCollection) {
   numeric::sortValueStore(f.st, f.ss, 1);
   EXPECT_EQ(f.column(1), (std::vector<double>{9, 8}));  // skipped: marked as sorted by 1
   numeric::sortValueStore(f.st, f.ss, 2);
-  f.st.data.store.sorted = false;  // what a new collection does
+  f.st.data.store.sortedBy = 0;  // what a new collection does
   numeric::sortValueStore(f.st, f.ss, 1);
   EXPECT_EQ(f.column(1), (std::vector<double>{8, 9}));
+
+  // Sorted by column 2 through another sort state: column 1 is sorted again.
+  Fixture g({{1, 2}, {2, 1}});
+  numeric::sortValueStore(g.st, g.ss, 1);
+  numeric::SortState other;
+  numeric::sortValueStore(g.st, other, 2);
+  EXPECT_EQ(g.column(1), (std::vector<double>{2, 1}));
+  numeric::sortValueStore(g.st, g.ss, 1);
+  EXPECT_EQ(g.column(1), (std::vector<double>{1, 2}));
 }
 
 TEST(SortValueStore, AgreesWithStdSortOnAwkwardInputs) {
@@ -120,7 +129,7 @@ TEST(KeepFilters, DropEntriesAndForgetTheOrder) {
   EXPECT_EQ(f.st.data.store.pairCount(), 3);
   // Entry 2 took the last one's place; entry 4, by then the last, was dropped.
   EXPECT_EQ(f.column(2), (std::vector<double>{1, 5, 3}));
-  EXPECT_FALSE(f.st.data.store.sorted);
+  EXPECT_EQ(f.st.data.store.sortedBy, 0);
   numeric::sortValueStore(f.st, f.ss, 2);
   EXPECT_EQ(f.column(2), (std::vector<double>{1, 3, 5}));
 
@@ -136,7 +145,7 @@ TEST(MedianOfColumn, OddEvenEmpty) {
   EXPECT_EQ(numeric::medianOfColumn(even.st, even.ss, 1), 2.5);
   Fixture odd({{0, 5}, {0, 1}, {0, 3}});
   EXPECT_EQ(numeric::medianOfColumn(odd.st, odd.ss, 2), 3);
-  EXPECT_EQ(odd.ss.sortedMark, 2);
+  EXPECT_EQ(odd.st.data.store.sortedBy, 2);
   Fixture none({});
   EXPECT_EQ(numeric::medianOfColumn(none.st, none.ss, 1), core::blankValue);
 }
@@ -201,7 +210,6 @@ TEST(SortValueStore, IndicatorAndEscape) {
   const std::string before = screen::rowText(quiet.screen, 1);
   quiet.data.store.entries = {{2, 0}, {1, 0}};
   ss.showSortIndicator = false;
-  ss.sortedMark = 0;
   numeric::sortValueStore(quiet, ss, 1);
   EXPECT_EQ(screen::rowText(quiet.screen, 1), before);
   EXPECT_EQ(quiet.data.store.at(1).first, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "../support/golden.h"
 #include "data/dictionary.h"
 #include "procedures/descriptives.h"
 
@@ -123,14 +124,6 @@ struct DescriptivesRun : ::testing::Test {
   }
 };
 
-std::string readGolden(const std::string& name) {
-  std::ifstream in(std::string(ORDINEX_SOURCE_DIR) + "/tests/procedures/golden/" + name,
-                   std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Twelve cases, two blocks; selection GROUP < 3 keeps cases 1-3, 5-7 and 9-11
 // (case 12, whose GROUP is missing, fails the condition).
 //
@@ -174,7 +167,11 @@ TEST_F(DescriptivesRun, GoldenReportWithSelection) {
   selectWhere(1, "GROUP", "<", 3, "3");
   const size_t used = fx->st->memory.used;  // the labels of the data set
   procedures::runDescriptives(*fx->st);
-  EXPECT_EQ(fx->report(), readGolden("descriptives_selection.txt"));
+  // Date and memo fields cannot come from a text file, so this golden is kept
+  // here rather than as a case folder.
+  testing_support::expectGolden(
+      std::string(ORDINEX_SOURCE_DIR) + "/tests/procedures/golden/descriptives_selection.txt",
+      fx->report());
   EXPECT_FALSE(fx->st->abortFlag);
   EXPECT_EQ(fx->st->memory.used, used);  // the records are given back
 }

@@ -105,19 +105,16 @@ TEST(Shape, SkewnessAndKurtosisAgreeWithMomentFormulas) {
   // R 4.2 with divisor n: m3 / m2^1.5 = -0.021081689849677412, m4 / m2^2 - 3 =
   // -1.593389648771070144.
   core::ValueStore s = storeOf({1.5, 2, 7, 10, 11, 3.25, 8});
-  procedures::ShapeResults out;
-  out.moments = procedures::columnMoments(s, 1);
-  procedures::shapeFromMoments(s, out);
-  EXPECT_NEAR(out.skewness, -0.021081689849677412, 1e-11);
-  EXPECT_NEAR(out.kurtosis, -1.593389648771070144, 1e-11);
+  double skewness = 1, kurtosis = 1;
+  procedures::shapeFromMoments(s, procedures::columnMoments(s, 1), skewness, kurtosis);
+  EXPECT_NEAR(skewness, -0.021081689849677412, 1e-11);
+  EXPECT_NEAR(kurtosis, -1.593389648771070144, 1e-11);
 
   // A constant column: variance 0 gives 0 for both, not a division by zero.
   core::ValueStore c = storeOf({3, 3, 3});
-  procedures::ShapeResults k;
-  k.moments = procedures::columnMoments(c, 1);
-  procedures::shapeFromMoments(c, k);
-  EXPECT_EQ(k.skewness, 0);
-  EXPECT_EQ(k.kurtosis, 0);
+  procedures::shapeFromMoments(c, procedures::columnMoments(c, 1), skewness, kurtosis);
+  EXPECT_EQ(skewness, 0);
+  EXPECT_EQ(kurtosis, 0);
 }
 
 }  // namespace
@@ -136,6 +133,10 @@ struct ReportBlocks : ::testing::Test {
     fx.st->data.store = storeOf(xs);
     fx.st->data.store.printDecimalsX = decimals;
   }
+  void statisticsBlock() {
+    const procedures::ColumnSummary sum = procedures::shapeStatistics(*fx.st, ss);
+    procedures::writeStatisticsBlock(*fx.st, sum, procedures::statisticDecimals(fx.st->data.store));
+  }
 };
 
 // Numbers from R 4.2: mean, sd/sqrt(n), median, sd, var, range, min, max, sum of
@@ -143,7 +144,7 @@ struct ReportBlocks : ::testing::Test {
 // of all-distinct values is the minimum. Print decimals 2 are raised to 3.
 TEST_F(ReportBlocks, StatisticsBlock) {
   values({1.5, 2, 7, 10, 11, 3.25, 8}, 2);
-  procedures::writeStatisticsBlock(*fx.st, ss);
+  statisticsBlock();
   const std::string g = std::string(7, ' ');
   EXPECT_EQ(fx.report(),
             "\r\n"
@@ -160,7 +161,7 @@ TEST_F(ReportBlocks, StatisticsBlock) {
 // One value: standard error, deviation, variance, shape and range all 0.
 TEST_F(ReportBlocks, StatisticsBlockOfOneValue) {
   values({4.25}, 4);
-  procedures::writeStatisticsBlock(*fx.st, ss);
+  statisticsBlock();
   const std::string r = fx.report();
   const std::string g = std::string(7, ' ');
   EXPECT_NE(r.find("   Mean" + right("4.2500", 15) + g + "Std Err" + right(".0000", 12) + g +
@@ -199,7 +200,8 @@ TEST_F(ReportBlocks, PercentileTableLayout) {
     testing_support::AnalysisFixture f{{"X"}};
     f.st->data.store = storeOf(c.xs);
     f.st->data.store.printDecimalsX = 1;
-    procedures::writePercentileTable(*f.st, ss, c.g);
+    numeric::sortValueStore(*f.st, ss, 1);
+    procedures::writePercentileTable(*f.st, f.st->data.store, c.g);
     EXPECT_EQ(f.report(), heading + c.body) << "g = " << c.g;
     ss = {};
   }
@@ -212,11 +214,12 @@ namespace {
 // 2, 4, 4, 4, 5, 5, 7, 9: mean 5, sd sqrt(32/7) = 2.14 (by hand).
 TEST(DescriptiveLine, NumbersMissingTextAndLargeCounts) {
   testing_support::AnalysisFixture fx{{"X"}};
-  MomentRecord r = procedures::columnMoments(storeOf({2, 4, 4, 4, 5, 5, 7, 9}), 1);
-  r.spread *= 7;  // back to the sum of squares, as the accumulation leaves it
-  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, r, 2),
-            right("5.00", 11) + right("2.14", 11) + right("2.00", 10) + right("9.00", 10) +
-                right("8", 7));
+  const MomentRecord r = procedures::columnMoments(storeOf({2, 4, 4, 4, 5, 5, 7, 9}), 1);
+  const std::string expected = right("5.00", 11) + right("2.14", 11) + right("2.00", 10) +
+                               right("9.00", 10) + right("8", 7);
+  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, r, 2), expected);
+  // Writing leaves the record alone: a second line reads the same.
+  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, r, 2), expected);
 
   MomentRecord none;
   EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, none, 2),
@@ -225,7 +228,8 @@ TEST(DescriptiveLine, NumbersMissingTextAndLargeCounts) {
   // Counts of seven digits stay exact rather than turning into 1.2E+6.
   MomentRecord many;
   for (int i = 0; i < 1234567; ++i) procedures::addObservation(many, 1);
-  const std::string line = procedures::writeDescriptiveLine(*fx.st, many, 2);
+  const std::string line =
+      procedures::writeDescriptiveLine(*fx.st, procedures::finishedMoments(many), 2);
   EXPECT_EQ(line.substr(line.size() - 8), " 1234567");
 }
 

@@ -2,6 +2,9 @@
 // of every dialog as it opens with the shipped option file, and the entry-mode list.
 #include <gtest/gtest.h>
 
+#include "../support/golden.h"
+#include "app/command_table.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,23 +22,38 @@ using dialog_testing::Harness;
 namespace fs = std::filesystem;
 
 struct Dialog {
-  const char* name;
+  const char* name;  // of its golden screen
+  int command;       // the command that opens it
   int first, last;
-  int command;  // the command that opens it
 };
 
-const Dialog dialogs[] = {
-    {"io_options", 1, 11, 102},      {"crosstab", 13, 18, 303},
-    {"keyboard_file", 19, 19, 103},  {"selection", 20, 27, 202},
-    {"wilcoxon", 29, 29, 502},       {"mann_whitney", 30, 33, 501},
-    {"frequencies", 34, 45, 302},    {"median", 46, 48, 507},
-    {"sign", 49, 49, 503},           {"npar_matrix", 50, 53, 508},
-    {"ttest", 55, 58, 402},          {"correlation", 60, 63, 403},
-    {"oneway", 65, 68, 401},         {"sim_univariate", 70, 84, 601},
-    {"sim_bivariate", 70, 86, 602},  {"sim_random", 70, 86, 603},
-    {"moses", 88, 90, 505},          {"regression", 91, 94, 404},
-    {"kolmogorov", 95, 96, 504},     {"kruskal", 101, 102, 506},
-};
+// The golden name of each command's dialog; the field ranges come from the
+// command table. Field 19 is opened by saving keyboard data, not by a command row.
+std::vector<Dialog> dialogList() {
+  const std::pair<const char*, int> names[] = {
+      {"io_options", 102},   {"crosstab", 303},      {"selection", 202},   {"wilcoxon", 502},
+      {"mann_whitney", 501}, {"frequencies", 302},   {"median", 507},      {"sign", 503},
+      {"npar_matrix", 508},  {"ttest", 402},         {"correlation", 403}, {"oneway", 401},
+      {"sim_univariate", 601}, {"sim_bivariate", 602}, {"sim_random", 603}, {"moses", 505},
+      {"regression", 404},   {"kolmogorov", 504},    {"kruskal", 506},
+  };
+  std::vector<Dialog> out{{"keyboard_file", 103, 19, 19}};
+  for (const auto& [name, code] : names) {
+    const app::CommandSpec* c = app::findCommand(code);
+    out.push_back({name, code, c ? c->firstField : 0, c ? c->lastField : 0});
+  }
+  return out;
+}
+const std::vector<Dialog> dialogs = dialogList();
+
+TEST(DialogGoldenList, EveryCommandWithADialogHasAGolden) {
+  for (const app::CommandSpec& c : app::commandTable()) {
+    if (c.firstField == 0) continue;
+    bool found = false;
+    for (const Dialog& d : dialogs) found = found || (d.command == c.code && d.first == c.firstField);
+    EXPECT_TRUE(found) << c.code;
+  }
+}
 
 // The screen as the dialog stands when its first field waits for a key.
 std::string openedScreen(const Dialog& d) {
@@ -53,14 +71,9 @@ class DialogGolden : public ::testing::TestWithParam<Dialog> {};
 // place against the field table independently.
 TEST_P(DialogGolden, OpensAsTheGoldenScreen) {
   const Dialog& d = GetParam();
-  std::string path =
-      std::string(ORDINEX_SOURCE_DIR) + "/tests/ui/golden/dialog_" + d.name + ".txt";
-  std::string got = openedScreen(d);
-  if (std::getenv("ORDINEX_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << got;
-    GTEST_SKIP() << "golden written";
-  }
-  EXPECT_EQ(got, dialog_testing::readText(path)) << got;
+  testing_support::expectGolden(
+      std::string(ORDINEX_SOURCE_DIR) + "/tests/ui/golden/dialog_" + d.name + ".txt",
+      openedScreen(d));
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, DialogGolden, ::testing::ValuesIn(dialogs),

@@ -1,5 +1,7 @@
 // The option field table against the dialog layouts, and the special fields.
 #include <gtest/gtest.h>
+
+#include "app/command_table.h"
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,16 +65,19 @@ struct Range {
   int first, last, command;
 };
 
+// The dialog of every command that has one, and the keyboard-data file name.
+std::vector<Range> dialogRanges() {
+  std::vector<Range> out{{19, 19, 103}};
+  for (const app::CommandSpec& c : app::commandTable())
+    if (c.firstField != 0) out.push_back({c.firstField, c.lastField, c.code});
+  return out;
+}
+
 // Every field's value stands at the field's position, just after its label,
 // in the dialog as drawn. The values are made distinct from the shipped ones so
 // that a field that points at the wrong option shows up.
 TEST(DialogLayout, EveryFieldStandsWhereTheTableSays) {
-  const Range ranges[] = {{1, 11, 102},  {13, 18, 303}, {19, 19, 103}, {20, 27, 202},
-                          {29, 29, 502}, {30, 32, 501}, {34, 45, 302}, {46, 48, 507},
-                          {49, 49, 503}, {50, 53, 508}, {55, 58, 402}, {60, 63, 403},
-                          {65, 68, 401}, {70, 84, 601}, {70, 86, 602}, {70, 86, 603},
-                          {88, 90, 505}, {91, 94, 404}, {95, 96, 504}, {101, 102, 506}};
-  for (const Range& r : ranges) {
+  for (const Range& r : dialogRanges()) {
     Harness h("");
     auto& st = h.state();
     st.commandCode = core::CommandCode(r.command);

@@ -1,0 +1,82 @@
+#include "app/command_table.h"
+
+#include "app/option_file.h"
+#include "procedures/descriptives.h"
+#include "ui/dialog.h"
+#include "ui/file_chooser.h"
+#include "ui/menu_bar.h"
+#include "ui/variable_chooser.h"
+
+namespace app {
+
+namespace {
+
+void openFile(core::ProgramState& st) { ui::openFileCommand(st); }
+// The main loop ends on this menu position; nothing else is left to do.
+void quit(core::ProgramState&) {}
+void saveOptions(core::ProgramState& st) { saveOptionSet(st); }
+
+void chooseVariables(core::ProgramState& st) {
+  if (st.dataSetOpen || st.keyboardMode) ui::chooseVariables(st);
+  ui::restoreMenuScreen(st);
+}
+
+// The selection dialog only means something for an open data file.
+void selection(core::ProgramState& st) {
+  const CommandSpec& c = *findCommand(202);
+  if (st.dataSetOpen) ui::runOptionDialog(st, c.firstField, c.lastField);
+  else ui::restoreMenuScreen(st);
+}
+
+void entryMode(core::ProgramState& st) { ui::entryModePick(st); }
+
+void meansOnly(core::ProgramState& st) { st.options.meansAsOneway = 0; }
+void meansAsOneway(core::ProgramState& st) { st.options.meansAsOneway = 1; }
+
+using K = CommandKind;
+
+// clang-format off
+constexpr CommandSpec table[] = {
+  // code name                 kind           lists dialog     strings title / joiner
+  {101, "Open file",          K::Action,     0,   0,   0,   false, "", "", nullptr, openFile},
+  {102, "I/O options",        K::Action,     0,   1,  11,   false, "", "", nullptr, nullptr},
+  {103, "save Keyboard",      K::Action,     0,   0,   0,   false, "", "", nullptr, nullptr},
+  {104, "Save options",       K::Action,     0,   0,   0,   false, "", "", nullptr, saveOptions},
+  {105, "Quit",               K::Action,     0,   0,   0,   false, "", "", nullptr, quit},
+  {201, "Choose X - Y",       K::Action,     0,   0,   0,   false, "", "", nullptr, chooseVariables},
+  {202, "Selection",          K::Action,     0,  20,  27,   false, "", "", nullptr, selection},
+  {203, "Keyboard entry",     K::Action,     0,   0,   0,   false, "", "", nullptr, nullptr},
+  {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
+  {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
+  {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, nullptr},
+  {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, nullptr},
+  {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, nullptr},
+  {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, nullptr},
+  {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, nullptr},
+  {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, nullptr},
+  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr},
+  {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, nullptr},
+  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, nullptr},
+  {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, nullptr},
+  {504, "Kolmogorov-Smirnov", K::PairRunner, 2,  95,  96,   false, "KOLMOGOROV-SMIRNOV", "With ", nullptr, nullptr},
+  {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, nullptr},
+  {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, nullptr},
+  {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, nullptr},
+  {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, nullptr},
+  {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, nullptr},
+  {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, nullptr},
+  {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, nullptr},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandSpec> commandTable() { return table; }
+
+const CommandSpec* findCommand(int code) {
+  for (const CommandSpec& c : table)
+    if (c.code == code) return &c;
+  return nullptr;
+}
+
+}  // namespace app
