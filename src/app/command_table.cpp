@@ -4,6 +4,7 @@
 #include "procedures/descriptives.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
+#include "ui/keyboard_entry.h"
 #include "ui/menu_bar.h"
 #include "ui/variable_chooser.h"
 
@@ -40,12 +41,12 @@ constexpr CommandSpec table[] = {
   // code name                 kind           lists dialog     strings title / joiner
   {101, "Open file",          K::Action,     0,   0,   0,   false, "", "", nullptr, openFile},
   {102, "I/O options",        K::Action,     0,   1,  11,   false, "", "", nullptr, nullptr},
-  {103, "save Keyboard",      K::Action,     0,   0,   0,   false, "", "", nullptr, nullptr},
+  {103, "save Keyboard",      K::Action,     0,   0,   0,   false, "", "", nullptr, ui::saveKeyboardData},
   {104, "Save options",       K::Action,     0,   0,   0,   false, "", "", nullptr, saveOptions},
   {105, "Quit",               K::Action,     0,   0,   0,   false, "", "", nullptr, quit},
   {201, "Choose X - Y",       K::Action,     0,   0,   0,   false, "", "", nullptr, chooseVariables},
   {202, "Selection",          K::Action,     0,  20,  27,   false, "", "", nullptr, selection},
-  {203, "Keyboard entry",     K::Action,     0,   0,   0,   false, "", "", nullptr, nullptr},
+  {203, "Keyboard entry",     K::Action,     0,   0,   0,   false, "", "", nullptr, ui::runKeyboardEntry},
   {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
   {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, nullptr},

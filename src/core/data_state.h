@@ -117,6 +117,7 @@ struct DataState {
   CaseBlock block;
   ValueStore store;
   KeyboardData keyboard;
+  int keyboardCompleteRows = 0;  // rows with both values, counted when the entry screen closes
   std::FILE* source = nullptr;  // the open data file being read
   std::string sourcePath;
   int64_t sourceSize = 0;       // bytes

@@ -75,11 +75,11 @@ TEST(Program, QOnTheBarPullsNothingDown) {
 }
 
 TEST(Program, ACommandThatRunsNothingTakesItsPulldownAway) {
-  // "save Keyboard" has nothing to save yet: the File menu must not stay drawn.
+  // Selection without a data set runs nothing: the Variables menu must not stay drawn.
   auto dir = freshHome("nothing_runs");
-  auto r = runKeys(dir, "<Esc>FK<Snap>");
+  auto r = runKeys(dir, "<Esc>VS<Snap>");
   ASSERT_GE(r.screens.size(), 1u);
-  EXPECT_EQ(r.screens[0].find("Open file"), std::string::npos) << r.screens[0];
+  EXPECT_EQ(r.screens[0].find("Choose X - Y"), std::string::npos) << r.screens[0];
 }
 
 TEST(Program, FortyThreeOrFiftyLinesWithTheESwitch) {

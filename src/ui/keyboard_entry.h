@@ -1,0 +1,22 @@
+// Typing two variables at the keyboard (the entry screen) and saving them as a
+// text data file.
+#pragma once
+#include <string>
+
+#include "core/program_state.h"
+
+namespace ui {
+
+// The entry screen over the 200 keyboard rows: F10 keeps the changes, a second
+// Escape (alone in its field) leaves without them. Counts the complete rows.
+void runKeyboardEntry(core::ProgramState& st);
+
+// Asks for a file name (dialog field 19) until one can be written or the
+// dialog is left with Escape, then writes the rows that have a value.
+void saveKeyboardData(core::ProgramState& st);
+
+// When `path` exists, asks whether to overwrite it; then creates it empty.
+// True when it was not refused and could be created.
+bool askOverwrite(core::ProgramState& st, const std::string& path);
+
+}  // namespace ui
