@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/hot_keys.h"
 #include "app/option_file.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/script_terminal.h"
