@@ -1,4 +1,4 @@
-// The command line: the program's own options and the legacy switches.
+// The command line: the program's own options and the one-letter switches.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ struct CommandLine {
   std::string error;        // set when the line cannot be used
 };
 
-// Reads the new options, then looks for the legacy switches in the first nine
+// Reads the long options, then looks for the one-letter switches in the first nine
 // of the remaining parameters, joined with blanks and upper-cased.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();

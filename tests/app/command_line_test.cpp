@@ -1,4 +1,4 @@
-// The command line: the program's own options, the legacy switches read from
+// The command line: the program's own options, the one-letter switches read from
 // the first nine remaining parameters, and what the switches do end to end.
 #include "app/command_line.h"
 
