@@ -1,5 +1,7 @@
-#include "app/program.h"
+#include "app/hot_keys.h"
+
 #include "report/destinations.h"
+#include "screen/screen.h"
 #include "ui/help_viewer.h"
 #include "ui/report_browser.h"
 #include "ui/variable_chooser.h"
@@ -27,29 +29,30 @@ int fieldHelpTopic(int f) {
 }
 
 void hotKeyHook(core::ProgramState& st, int key, int menu, int item) {
+  namespace k = screen::key;
   // Keys from the menu bar come with the highlighted position: it is the
   // current one, which F1 inside help (say from the variable chooser) returns to.
-  if (key >= 128) {
+  if (key >= k::ExtendedBase) {
     st.currentMenu = uint8_t(menu);
     st.currentItem = uint8_t(item);
   }
   switch (key) {
-    case 187:  // F1 in the menu bar
+    case k::F1:  // in the menu bar
       ui::showHelp(st, ui::menuHelpTopic(menu, item));
       break;
-    case 59:  // F1 in a dialog: the current field's topic
+    case k::scanCode(k::F1):  // in a dialog: the current field's topic
       ui::showHelp(st, fieldHelpTopic(st.ui.dialog.currentField));
       break;
-    case 188:
-    case 60:  // F2
+    case k::F2:
+    case k::scanCode(k::F2):
       if (!st.options.reportFileName.str().empty()) ui::browseReport(st);
       break;
-    case 189:
-    case 61:  // F3
+    case k::F3:
+    case k::scanCode(k::F3):
       if (st.dataSetOpen) ui::chooseVariables(st);
       break;
-    case 196:
-    case 67:  // F10 in the menu bar, F9 raw: form feed to the printer only
+    case k::F10:              // in the menu bar
+    case k::scanCode(k::F9):  // raw: form feed to the printer only
       report::formFeedPrinter(st);
       break;
     default: break;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/command_table.h"
+#include "app/hot_keys.h"
 #include "app/option_file.h"
 #include "app/runner.h"
 #include "platform/ncurses_terminal.h"
@@ -107,9 +108,14 @@ void startUp(core::ProgramState& st, const CommandLine& cl) {
   screen::writeString(s, 1, s.lines, s.colours.statusAttr, std::string(80, ' '));
   screen::cursorHidden(s);
   if (st.options.outputToPrinter) report::openPrinter(st, st.options.printerDevice);
-  st.hotKeyHook = [&st](int k, int m, int i) { hotKeyHook(st, k, m, i); };
+  // The menu bar hands the hook every key it reads: only its extended codes are
+  // hot keys there, since the dialogs' raw scan codes are also the codes of ";",
+  // "<", "=" and "C".
+  st.hotKeyHook = [&st](int k, int m, int i) {
+    if (k >= screen::key::ExtendedBase) hotKeyHook(st, k, m, i);
+  };
+  st.dialogHotKeyHook = [&st](int k, int m, int i) { hotKeyHook(st, k, m, i); };
   st.run.showFreeMemory = [](core::ProgramState& p) { drawFreeMemory(p); };
-  st.dialogHotKeyHook = st.hotKeyHook;
   s.windowTop = 1;
   s.windowBottom = s.lines - 1;
 }

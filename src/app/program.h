@@ -1,28 +1,14 @@
-// The program body: command line, start-up, main loop, dispatch and Quit.
+// The program body: start-up, main loop, dispatch and Quit.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "core/program_state.h"
 
 namespace app {
 
 inline constexpr const char* versionText = "1.0";
-
-struct CommandLine {
-  std::string keysFile;
-  std::string screenFile;
-  bool help = false;
-  bool compact = false;     // "/C"
-  bool extended = false;    // "/E"
-  bool monochrome = false;  // "/M"
-  std::string error;        // set when the line cannot be used
-};
-
-// Reads the new options, then looks for the legacy switches in the first nine
-// of the remaining parameters, joined with blanks and upper-cased.
-CommandLine parseCommandLine(const std::vector<std::string>& args);
-std::string usageText();
 
 // Runs the whole program; returns the exit code (0 Quit, 3 key script ended,
 // 2 unusable command line or key script, 1 terminal unusable).
@@ -40,9 +26,5 @@ void drawFreeMemory(core::ProgramState& st);
 void runCommand(core::ProgramState& st, core::CommandCode code);
 void dispatchCommand(core::ProgramState& st);
 bool checkPreconditions(core::ProgramState& st, int listsNeeded);
-
-// Help topic of a dialog field.
-int fieldHelpTopic(int field);
-void hotKeyHook(core::ProgramState& st, int key, int menu, int item);
 
 }  // namespace app

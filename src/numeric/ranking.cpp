@@ -1,5 +1,6 @@
+#include "numeric/ranking.h"
+
 #include "numeric/real48.h"
-#include "numeric/sorting.h"
 
 namespace numeric {
 

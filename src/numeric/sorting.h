@@ -1,4 +1,4 @@
-// Sorting, ranking, filtering and the median of the value store, and the sort of
+// Sorting, filtering and the median of the value store, and the sort of
 // the 64-byte record table that frequency and group procedures build.
 #pragma once
 #include <array>
@@ -29,10 +29,6 @@ struct RecordTable {
 // unless it is already sorted by that column. Shows "SORT  " and then "WAIT  " in
 // the activity indicator while ss.showSortIndicator is on.
 void sortValueStore(core::ProgramState& st, SortState& ss, int column);
-
-// Sorts by the column and replaces its values by their ranks, mean ranks for ties;
-// sets ss.tieCorrection (6-byte).
-void rankColumn(core::ProgramState& st, SortState& ss, int column);
 
 // Keep the entries whose column-1 value lies in [low, high], resp. equals g1 or g2.
 // Dropped entries are replaced by the last one, so the store is no longer sorted.

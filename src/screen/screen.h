@@ -24,6 +24,11 @@ inline constexpr int ShiftTab = 143, F1 = 187, F2 = 188, F3 = 189, F4 = 190, F5 
                      F9 = 195, F10 = 196, Home = 199, Up = 200, PgUp = 201, Left = 203,
                      Right = 205, End = 207, Down = 208, PgDn = 209, Ins = 210, Del = 211,
                      ShiftF3 = 214, CtrlLeft = 243, CtrlRight = 244;
+// What an extended key's code adds to its scan code.
+inline constexpr int ExtendedBase = 128;
+// The bare scan code of an extended key such as F1 (59): what the dialogs
+// hand their hot-key hook.
+inline constexpr int scanCode(int k) { return k - ExtendedBase; }
 }  // namespace key
 
 // Colours 0..15 by their console numbers.

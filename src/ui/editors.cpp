@@ -86,7 +86,8 @@ bool isHotKey(int key) { return key == k::F1 || key == k::F2 || key == k::F3; }
 
 // The dialogs hand the hook the raw scan code (59..61).
 void callHotKey(core::ProgramState& st, int key) {
-  if (st.dialogHotKeyHook) st.dialogHotKeyHook(key - 128, st.currentMenu, st.currentItem);
+  if (st.dialogHotKeyHook)
+    st.dialogHotKeyHook(k::scanCode(key), st.currentMenu, st.currentItem);
 }
 
 // Keys read as codes from 176 up (and Shift-Tab) are extended keys; the codes

@@ -27,7 +27,9 @@ std::vector<Menu> parseMenus(const std::array<std::string, 41>& entries);
 // First character of the text in "A".."Z", or 0.
 char hotLetter(const std::string& text);
 
-// Runs the menu bar until a choice; menu and item are updated as the Part says.
+// Runs the menu bar until a choice. Starts on the given menu, which reopens at
+// the given item; returns the menu and item chosen (item 0 for a menu with no
+// items).
 void selectMenuItem(core::ProgramState& st, int& menu, int& item);
 // Puts back screen rows 2 to 25 as they were when selectMenuItem was entered.
 void restoreMenuScreen(core::ProgramState& st);

@@ -27,8 +27,9 @@ struct Browser {
   bool compact = false;
 };
 
-// Shows a page from the current position; the last page is always as full as
-// the file allows.
+// Shows a page from the current position. A page that runs out of lines is
+// shown again from a full page's worth of lines above the end, so the last page
+// is as full as every other one (or, in a short report, starts at its first line).
 void showPage(core::ProgramState& st, Browser& b) {
   auto& s = st.screen;
   uint8_t textAttr = attr(colour::White, colour::Blue);
@@ -49,8 +50,8 @@ void showPage(core::ProgramState& st, Browser& b) {
     }
     for (int r = row; r <= b.rows; ++r)
       screen::writeString(s, 1, r, textAttr, std::string(80, ' '));
-    if (!(b.atEnd && row < b.rows) || attempt == 1) break;
-    platform::backLines(b.file, b.rows - 1);
+    if (!b.atEnd || attempt == 1) break;
+    platform::backLines(b.file, b.rows);
   }
 }
 

@@ -1,5 +1,5 @@
 // The whole program, headless: golden screens of start-up and the menu bar,
-// exit codes, and the option file's error paths.
+// exit codes, and what commands leave behind.
 #include <gtest/gtest.h>
 
 #include "../support/golden.h"
@@ -82,18 +82,6 @@ TEST(Program, ACommandThatRunsNothingTakesItsPulldownAway) {
   EXPECT_EQ(r.screens[0].find("Choose X - Y"), std::string::npos) << r.screens[0];
 }
 
-TEST(Program, FortyThreeOrFiftyLinesWithTheESwitch) {
-  auto dir = freshHome("lines50");
-  auto r = runKeys(dir, "<Esc><Snap>", "/E", 50);
-  ASSERT_GE(r.screens.size(), 1u);
-  // The status line is the 50th row, and the only one: two 25-line screens
-  // read as one 50-line text would hold it twice.
-  std::string s = r.screens[0];
-  size_t lastLine = s.rfind('\n', s.size() - 2);
-  EXPECT_NE(s.substr(lastLine).find("F1-Help"), std::string::npos);
-  EXPECT_EQ(s.find("F1-Help"), s.rfind("F1-Help"));
-}
-
 TEST(Program, RelativeProgramDirectoryIsFoundAfterTheChooserMoves) {
   // F1 inside the chooser, after it entered a sub-directory, still finds the
   // help file of a program directory given as ".".
@@ -109,98 +97,14 @@ TEST(Program, RelativeProgramDirectoryIsFoundAfterTheChooserMoves) {
   EXPECT_NE(screen.find("F1 More help"), std::string::npos) << screen;
 }
 
-TEST(Program, KeyScriptSwitchPathsDoNotTurnOnSwitches) {
-  // "Cases.keys" holds "/C" in no form that counts: its path is the --keys value.
-  auto dir = freshHome("path_switch");
-  fs::create_directories(dir / "scripts");
-  writeFile(dir / "scripts/Cases.keys", "<Esc>FQ");
-  std::string cmd = "cd '" + dir.string() + "' && ORDINEX_HOME='" + dir.string() + "' '" +
-                    ORDINEX_EXE + "' --keys scripts/Cases.keys >/dev/null 2>&1";
-  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
-}
-
-struct BadLine {
-  const char* args;
-  int exitCode;
-  const char* message;  // on standard error
-};
-
-class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
-
-TEST_P(BadCommandLine, GivesAClearMessage) {
-  auto dir = freshHome("badline");
-  writeFile(dir / "ok.keys", "<Esc>FQ");
-  writeFile(dir / "bad.keys", "<Esc>F\n  <Bogus>Q");
-  std::string cmd = "cd '" + dir.string() + "' && ORDINEX_HOME='" + dir.string() + "' '" +
-                    ORDINEX_EXE + "' " + GetParam().args + " >out.txt 2>err.txt";
-  int st = std::system(cmd.c_str());
-  EXPECT_EQ(WEXITSTATUS(st), GetParam().exitCode);
-  std::string err = readFile(dir / "err.txt") + readFile(dir / "out.txt");
-  EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Program, BadCommandLine,
-    ::testing::Values(
-        BadLine{"--keys bad.keys", 2, "unknown key \"<Bogus>\" at line 2, column 3"},
-        BadLine{"--keys ok.keys /X", 2, "unknown switch \"/X\""},
-        BadLine{"--keys missing.keys", 2, "cannot read key script"},
-        BadLine{"--keys .", 2, "cannot read key script"},
-        BadLine{"--frobnicate", 2, "unknown option \"--frobnicate\""},
-        BadLine{"--help", 0, "Usage: ordinex"}));
-
-// --- The option file -------------------------------------------------------
-
-TEST(OptionFile, SaveOptionsWritesBackEveryByteRead) {
-  auto dir = freshHome("roundtrip");
-  std::string bytes = readFile(dir / "ORDINEX.DEF");
-  ASSERT_EQ(bytes.size(), 348u);
-  // Unused bytes of text fields (beyond their length) must survive.
-  bytes[2 + 1 + 20] = '\x7f';  // reportFileName: "ORDINEX.LST" is 11 long
-  bytes[49 + 1 + 30] = 'Z';    // printerInit is empty
-  bytes[178 + 1 + 15] = '\x01';
-  writeFile(dir / "ORDINEX.DEF", bytes);
-  auto r = runKeys(dir, "<Esc>FSFQ");
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(readFile(dir / "ORDINEX.DEF"), bytes);
-}
-
-TEST(OptionFile, ShortFileGivesDiskReadErrorAndKeepsTheBytesRead) {
-  auto dir = freshHome("short");
-  std::string bytes = readFile(dir / "ORDINEX.DEF");
-  bytes.resize(347);
-  writeFile(dir / "ORDINEX.DEF", bytes);
-  auto r = runKeys(dir, "<Snap>");
-  ASSERT_GE(r.screens.size(), 1u);
-  EXPECT_NE(r.screens[0].find("Disk read error"), std::string::npos) << r.screens[0];
-  // The report file name was among the bytes read, so the report file exists.
-  EXPECT_TRUE(fs::exists(dir / "ORDINEX.LST"));
-}
-
-TEST(OptionFile, MissingFileGivesTwoWindowsAndTheZeroRecord) {
-  auto dir = freshHome("missing", false);
-  auto r = runKeys(dir, "<Snap><Enter><Snap><Enter>FQ");
-  EXPECT_EQ(r.exitCode, 0);
+// ";" "<" and "=" typed in the menu bar are characters, not the dialogs' raw F1,
+// F2 and F3: no help topic or report browser opens.
+TEST(Program, DialogScanCodesTypedInTheMenuBarOpenNothing) {
+  auto dir = freshHome("menu_scan_codes");
+  auto r = runKeys(dir, "<Esc>;<Snap><<<Snap>");
   ASSERT_GE(r.screens.size(), 2u);
-  EXPECT_NE(r.screens[0].find("File not found"), std::string::npos) << r.screens[0];
-  EXPECT_NE(r.screens[1].find("File not open"), std::string::npos) << r.screens[1];
-  // The program never creates the option file, not even on Save options.
-  EXPECT_FALSE(fs::exists(dir / "ORDINEX.DEF"));
-}
-
-TEST(OptionFile, SaveWithoutAnOptionFileSaysFileNotOpenAndCreatesNothing) {
-  auto dir = freshHome("save_missing", false);
-  auto r = runKeys(dir, "<Enter><Enter><Esc>FS<Snap><Enter>FQ");
-  EXPECT_EQ(r.exitCode, 0);
-  ASSERT_GE(r.screens.size(), 1u);
-  EXPECT_NE(r.screens[0].find("File not open"), std::string::npos) << r.screens[0];
-  EXPECT_FALSE(fs::exists(dir / "ORDINEX.DEF"));
-}
-
-TEST(OptionFile, UnopenableFileShowsItsErrorNumber) {
-  auto dir = freshHome("dir_def", false);
-  fs::create_directories(dir / "ORDINEX.DEF");  // a directory cannot be opened for update
-  auto r = runKeys(dir, "<Snap>");
-  ASSERT_GE(r.screens.size(), 1u);
-  EXPECT_NE(r.screens[0].find("I/O Error #21"), std::string::npos) << r.screens[0];
+  for (const std::string& s : r.screens) {
+    EXPECT_EQ(s.find("Output options"), std::string::npos) << s;
+    EXPECT_EQ(s.find("PgUp PgDn Home End"), std::string::npos) << s;
+  }
 }

@@ -3,7 +3,6 @@
 // data set alone. Expected counts and values are worked out by hand from the
 // fixture texts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "data/file_summary.h"
 #include "data/system_file.h"
 #include "data/text_reader.h"
+#include "../support/without_rights.h"
 #include "data_fixture.h"
 
 namespace {
@@ -177,17 +177,12 @@ TEST(TextFile, DirectoryWithoutRights) {
   ASSERT_TRUE(f.open("good.dat"));
   f.write("other.dat", "A\n5\n");
   std::filesystem::permissions(f.dir, std::filesystem::perms::owner_all);
-  pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+  int status = testing_support::checkWithoutRights([&] {
     bool opened = f.open("other.dat");
     bool kept = f.st->dataSetOpen && f.st->data.dict.variables[1].name == "P";
-    _exit(!opened && kept && f.st->ioResult == 5 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return !opened && kept && f.st->ioResult == 5;
+  });
+  EXPECT_EQ(status, 0);
   EXPECT_NE(f.screens().find("Access denied"), std::string::npos);
 }
 

@@ -1,7 +1,7 @@
 // Tail probabilities and quantiles against R 4.2.2 (pnorm, qnorm, qt, pt, pf,
 // pchisq, cor.test, and stats' own Kolmogorov limit, 1 - .Call(stats:::C_pKS2,
 // lambda, 1e-12)), printed to 10 significant digits by Rscript. Each tolerance is
-// the accuracy the prescribed approximation reaches, not the tool's.
+// the accuracy the approximation used here reaches, not the tool's.
 #include <gtest/gtest.h>
 
 #include "core/constants.h"

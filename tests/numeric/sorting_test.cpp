@@ -11,6 +11,7 @@
 
 #include "core/constants.h"
 #include "core/program_state.h"
+#include "numeric/ranking.h"
 #include "numeric/sorting.h"
 #include "platform/script_terminal.h"
 #include "screen/screen.h"

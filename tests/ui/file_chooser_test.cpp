@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/without_rights.h"
 #include "dialog_harness.h"
 #include "platform/directory.h"
 #include "report/report_file.h"
@@ -186,14 +187,26 @@ TEST(FileChooser, MissingDirectoryIsAPathNotFound) {
   EXPECT_TRUE(h.sawText("Path not found"));
 }
 
+// In a child process as a user without rights (nobody, when the tests run as
+// root), since root may list any directory.
 TEST(FileChooser, UnreadableDirectorySaysSoAndKeepsTheUserWhereHeWas) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   Tree t({"locked/", "a.csv"});
+  fs::permissions(t.dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(t.dir / "locked", fs::perms::owner_exec);  // may enter, may not list
-  ChooserRun r("<Enter><Esc><Right><Enter>", t.path());
-  EXPECT_TRUE(r.h.sawText("Access denied"));
-  EXPECT_EQ(r.result, "a.csv");  // still in the directory it was in
-  EXPECT_EQ(r.directory, t.path());
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((t.dir / "locked").c_str(), testing_support::nobodyId,
+                    testing_support::nobodyId), 0);
+  }
+  int status = testing_support::checkWithoutRights([&] {
+    ChooserRun r("<Enter><Esc><Right><Enter>", t.path());
+    // Still in the directory it was in.
+    return r.h.sawText("Access denied") && r.result == "a.csv" && r.directory == t.path();
+  });
+  EXPECT_EQ(status, 0);
+  // With the right to list it, the same keys go in.
+  fs::permissions(t.dir / "locked", fs::perms::owner_all);
+  ChooserRun r("<Enter><Esc>", t.path());
+  EXPECT_FALSE(r.h.sawText("Access denied"));
 }
 
 TEST(FileChooser, EmptyPageSaysNoFiles) {

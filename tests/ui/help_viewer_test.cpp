@@ -228,9 +228,13 @@ TEST(HelpViewer, HelpLineSwitchesColoursAndStaysInsideTheWindow) {
 }
 
 TEST(HelpTopics, MenuPositionsPickTheirTopics) {
-  const int cases[][3] = {{1, 0, 5}, {1, 1, 6}, {1, 2, 10}, {1, 5, 13}, {2, 0, 14},
-                          {3, 2, 21}, {5, 8, 37}, {6, 0, 38}, {6, 3, 41}};
-  for (const auto& c : cases) EXPECT_EQ(ui::menuHelpTopic(c[0], c[1]), c[2]) << c[0] << c[1];
+  // A menu with nothing pulled down, then its first and last items; the File
+  // menu's items skip topics 7 to 9.
+  const int cases[][3] = {{1, 0, 5},  {1, 1, 6},  {1, 2, 10}, {1, 5, 13}, {2, 0, 14},
+                          {2, 4, 18}, {3, 0, 19}, {3, 2, 21}, {4, 0, 24}, {4, 4, 28},
+                          {5, 0, 29}, {5, 2, 31}, {5, 8, 37}, {6, 0, 38}, {6, 3, 41}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::menuHelpTopic(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The menu bar: layout, hot letters, keys and the hot-key hook.
+// The menu bar: layout, hot letters, keys, the hot-key hook, and the screen it
+// leaves behind.
 #include <gtest/gtest.h>
 
 #include "platform/script_terminal.h"
@@ -101,4 +102,38 @@ TEST(MenuBar, RestoreMenuScreenRemovesThePulldown) {
   earlier.cells = before;
   for (int r = 2; r <= 25; ++r)
     EXPECT_EQ(screen::rowText(bar.st.screen, r), screen::rowText(earlier, r)) << "row " << r;
+}
+
+TEST(MenuBar, GivenPositionSeedsOnlyItsMenu) {
+  struct Case {
+    int menu, item;
+    const char* keys;
+    int wantMenu, wantItem;
+  };
+  for (Case c : {Case{3, 3, "<Enter><Enter>", 3, 3},       // reopens at the item last chosen
+                 Case{3, 3, "<Right><Down><Enter>", 4, 1},  // other menus start at item 1
+                 Case{3, 3, "<Down><Left><Right><Enter>", 3, 3},
+                 Case{2, 9, "<Down><Enter>", 2, 1}}) {  // out of range: the first item
+    Bar bar(c.keys);
+    EXPECT_EQ(bar.choose(c.menu, c.item), std::make_pair(c.wantMenu, c.wantItem)) << c.keys;
+  }
+}
+
+TEST(MenuBar, PulldownFrameInTheHotColourAndRestoreKeepsRowsBelow25) {
+  Bar bar("V<Enter>");
+  auto& s = bar.st.screen;
+  screen::setLinesMode(s);
+  ASSERT_EQ(s.lines, 50);
+  bar.choose();
+  const auto& c = s.colours;
+  // Variables pulls down at column 12: frame corner, then a side on row 3.
+  EXPECT_EQ(screen::cellAt(s, 12, 2).ch, 218);
+  EXPECT_EQ(screen::cellAt(s, 12, 2).attr, screen::attr(c.menuHotFg, c.menuBg));
+  EXPECT_EQ(screen::cellAt(s, 30, 3).ch, 179);
+  EXPECT_EQ(screen::cellAt(s, 30, 3).attr, screen::attr(c.menuHotFg, c.menuBg));
+  // Output below row 25 since the menu was entered is left alone.
+  screen::writeString(s, 1, 30, 0x1F, "row thirty");
+  ui::restoreMenuScreen(bar.st);
+  EXPECT_EQ(screen::cellAt(s, 12, 2).ch, ' ');
+  EXPECT_EQ(screen::rowText(s, 30).substr(0, 10), "row thirty");
 }

@@ -93,25 +93,26 @@ TEST(ReportBrowser, ShortReportShowsWholeFromItsFirstLine) {
 }
 
 TEST(ReportBrowser, KeysMoveThePage) {
-  // 100 lines, 24 text rows. The end page holds the last 23 lines, so the
-  // report's last line always shows with one free row under it.
+  // 100 lines, 24 text rows. The end page is full: the last 24 lines.
   struct Case {
     const char* keys;
     const char* top;   // first line of the page at the last key
     const char* last;  // what row 24 then shows
   } cases[] = {
-      {"<Esc>", "LINE 078", ""},
+      {"<Esc>", "LINE 077", "LINE 100"},
       {"<Home><Esc>", "LINE 001", "LINE 024"},
       {"<Home><PgDn><Esc>", "LINE 025", "LINE 048"},
       {"<Home><PgDn><Down><Esc>", "LINE 026", "LINE 049"},
       {"<Home><PgDn><Up><Esc>", "LINE 024", "LINE 047"},
       {"<Home><PgDn><PgDn><PgUp><Esc>", "LINE 025", "LINE 048"},
       {"<Home><Up><PgUp><Esc>", "LINE 001", "LINE 024"},
-      {"<Up><Esc>", "LINE 077", "LINE 100"},
-      {"<Up><Up><Down><Esc>", "LINE 077", "LINE 100"},
-      {"<Down><Esc>", "LINE 078", ""},
-      {"<PgDn><Esc>", "LINE 078", ""},
-      {"<Home><End><Esc>", "LINE 078", ""},
+      {"<Up><Esc>", "LINE 076", "LINE 099"},
+      {"<Up><Up><Down><Esc>", "LINE 076", "LINE 099"},
+      {"<Up><Down><Esc>", "LINE 077", "LINE 100"},
+      {"<Down><Esc>", "LINE 077", "LINE 100"},
+      {"<PgDn><Esc>", "LINE 077", "LINE 100"},
+      {"<Home><PgDn><PgDn><PgDn><PgDn><PgDn><Esc>", "LINE 077", "LINE 100"},
+      {"<Home><End><Esc>", "LINE 077", "LINE 100"},
       {"<Home>x<Ins><Esc>", "LINE 001", "LINE 024"},  // other keys show the same page
   };
   for (const auto& c : cases) {
@@ -119,6 +120,31 @@ TEST(ReportBrowser, KeysMoveThePage) {
     b.run();
     EXPECT_EQ(b.top.back(), c.top) << c.keys;
     EXPECT_EQ(b.last.back(), c.last) << c.keys;
+  }
+}
+
+TEST(ReportBrowser, EndPageIsFullOnceTheReportFillsAScreen) {
+  // 24 text rows: a report one line shorter than the page shows whole with the
+  // bottom row empty; from 24 lines on, the end page ends on row 24.
+  struct Case {
+    int lines;
+    const char* keys;
+    const char* top;
+    const char* last;
+  } cases[] = {
+      {23, "<Esc>", "LINE 001", ""},
+      {24, "<Esc>", "LINE 001", "LINE 024"},
+      {25, "<Esc>", "LINE 002", "LINE 025"},
+      {25, "<Home><PgDn><Esc>", "LINE 002", "LINE 025"},
+      {48, "<Home><PgDn><Esc>", "LINE 025", "LINE 048"},
+      {49, "<Home><PgDn><Esc>", "LINE 025", "LINE 048"},
+      {49, "<Home><PgDn><PgDn><Esc>", "LINE 026", "LINE 049"},
+  };
+  for (const auto& c : cases) {
+    Browse b(numberedLines(c.lines), c.keys);
+    b.run();
+    EXPECT_EQ(b.top.back(), c.top) << c.lines << " " << c.keys;
+    EXPECT_EQ(b.last.back(), c.last) << c.lines << " " << c.keys;
   }
 }
 
@@ -149,7 +175,8 @@ TEST(ReportBrowser, CompactReportLinesAreExpanded) {
     lines.push_back(numbered(i) + "      0.000  " + std::string(30, '-'));
   Browse b(lines, "<Home><Esc>", true);
   b.run();
-  EXPECT_EQ(b.top[0], lines[17]);  // the end page: the last 23 lines
+  EXPECT_EQ(b.top[0], lines[16]);  // the end page: the last 24 lines
+  EXPECT_EQ(b.last[0], lines[39]);
   EXPECT_EQ(b.top[1], lines[0]);
 }
 
