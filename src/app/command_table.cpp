@@ -1,6 +1,7 @@
 #include "app/command_table.h"
 
 #include "app/option_file.h"
+#include "procedures/crosstab.h"
 #include "procedures/descriptives.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
@@ -50,7 +51,7 @@ constexpr CommandSpec table[] = {
   {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
   {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, nullptr},
-  {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, nullptr},
+  {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, procedures::runCrosstab},
   {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, nullptr},
   {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, nullptr},
   {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, nullptr},
