@@ -1,0 +1,44 @@
+// End to end: a user types two variables, analyses them in keyboard mode, saves
+// them as a .Dat file and opens that file: the same Descriptives both times.
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+TEST(KeyboardData, TypeAnalyseSaveAndOpenAgain) {
+  fs::path dir = freshHome("keyboard_e2e");
+  // Variables/Keyboard entry: rows (5, 7), (3, 4) and a row with only the second
+  // value 6; F10 keeps them. Entry mode KEYBOARD; both variables x; Descriptives.
+  // File/save Keyboard as AVERAGE (first in the chooser, before the
+  // runner's .txt files); entry mode FILE; File/Open the saved file (the
+  // cursor starts on it, past ".."); both variables x; Descriptives; Quit.
+  const std::string keys =
+      "<Esc>VK5<Enter>7<Enter>3<Enter>4<Enter><Tab>6<Enter><F10>"
+      "VE<Down><Enter>VC<Ctrl-X><Enter>DD"
+      "FKAVERAGE<F10>"
+      "VE<Up><Enter>FO<Enter>VC<Ctrl-X><Enter>DDFQ";
+  testing_support::Run r = runKeys(dir, keys);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(readFile(dir / "AVERAGE.Dat"),
+            " KEYBRD1  KEYBRD2\r\n"
+            "  5.0000   7.0000\r\n"
+            "  3.0000   4.0000\r\n"
+            "       .   6.0000\r\n");
+  // By hand: KEYBRD1 = 5, 3: mean 4, sd sqrt(2) = 1.41; KEYBRD2 = 7, 4, 6: mean
+  // 5.67, sd sqrt(14/3 / 2) = 1.53.
+  const std::string first = "KEYBRD1          4.00       1.41      3.00      5.00      2  ";
+  const std::string second = "KEYBRD2          5.67       1.53      4.00      7.00      3  ";
+  const std::string report = readFile(dir / "ORDINEX.LST");
+  const size_t saved = report.find("AVERAGE.Dat file has been translated");
+  ASSERT_NE(saved, std::string::npos) << report;
+  EXPECT_NE(report.find("     1 illegal values (recode as missing)", saved), std::string::npos)
+      << report;
+  for (const std::string& line : {first, second}) {
+    const size_t typed = report.find(line);
+    EXPECT_LT(typed, saved) << line << "\n" << report;
+    EXPECT_NE(report.find(line, saved), std::string::npos) << line << "\n" << report;
+  }
+  fs::remove_all(dir);
+}
