@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,16 +107,13 @@ std::string preparePerUserDirectory(const ProgramDirectories& dirs) {
   std::string optionFile = dirs.program + "ORDINEX.DEF";
   if (fs::exists(optionFile, ec)) return "";
 
-  // The shipped file as it is; a missing or short one gives the zero record
-  // beyond what it holds, as at any start.
+  // The shipped file as it is (a short one leaves the rest of the record zero).
+  // Without it nothing is written, and start-up shows the missing option file.
   core::OptionSet o{};
-  if (std::FILE* in = std::fopen((dirs.installed + "ORDINEX.DEF").c_str(), "rb")) {
-    size_t n = std::fread(&o, 1, sizeof o, in);
-    (void)n;
-    std::fclose(in);
-  } else {
-    return "";  // nothing to copy: start-up shows that the option file is missing
-  }
+  std::FILE* in = std::fopen((dirs.installed + "ORDINEX.DEF").c_str(), "rb");
+  if (!in) return "";
+  (void)std::fread(&o, 1, sizeof o, in);
+  std::fclose(in);
   std::string samples = dirs.installed + "samples";
   if (fs::is_directory(samples, ec)) {
     std::string disk = firstRunDataDisk(samples, dirs.program);
