@@ -6,14 +6,17 @@
 namespace app {
 
 std::string usageText() {
-  return "Usage: ordinex [--keys FILE] [--screen FILE] [/C] [/E] [/M]\n"
+  return "Usage: ordinex [--keys FILE] [--screen FILE] [--record FILE] [/C] [/E] [/M]\n"
          "  --keys FILE    run without a terminal, taking keys from a key script\n"
          "  --screen FILE  with --keys: write the screen to FILE at every <Snap>\n"
+         "  --record FILE  write every key pressed to FILE as a key script\n"
          "  /C             compact report file\n"
          "  /E             43 or 50 screen lines when the terminal has them\n"
          "  /M             monochrome colours\n"
          "  --help         show this text\n"
-         "Switches may also start with \"-\". ORDINEX_HOME names the program directory.\n";
+         "  --version      show the name and version\n"
+         "Switches may also start with \"-\". ORDINEX_HOME names the program directory;\n"
+         "without it an installed program keeps its options in ~/.config/ordinex.\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -21,14 +24,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--keys" || a == "--screen") {
+    if (a == "--keys" || a == "--screen" || a == "--record") {
       if (i + 1 >= args.size()) {
         cl.error = "option " + a + " needs a file name";
         return cl;
       }
-      (a == "--keys" ? cl.keysFile : cl.screenFile) = args[++i];
+      (a == "--keys" ? cl.keysFile : a == "--screen" ? cl.screenFile : cl.recordFile) = args[++i];
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
     } else if (a.rfind("--", 0) == 0) {
       cl.error = "unknown option \"" + a + "\"";
       return cl;

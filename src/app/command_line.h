@@ -8,7 +8,9 @@ namespace app {
 struct CommandLine {
   std::string keysFile;
   std::string screenFile;
+  std::string recordFile;  // every key read is written here as a key script
   bool help = false;
+  bool version = false;
   bool compact = false;     // "/C"
   bool extended = false;    // "/E"
   bool monochrome = false;  // "/M"

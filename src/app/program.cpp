@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +11,9 @@
 #include "app/hot_keys.h"
 #include "app/option_file.h"
 #include "app/runner.h"
+#include "app/program_directories.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/recording_terminal.h"
 #include "platform/script_terminal.h"
 #include "data/dictionary.h"
 #include "report/destinations.h"
@@ -29,22 +29,6 @@
 namespace app {
 
 namespace {
-
-std::string executableDirectory() {
-  if (const char* home = std::getenv("ORDINEX_HOME"); home && *home) {
-    // Absolute, since the file chooser changes the current directory.
-    std::error_code ec;
-    std::string d = std::filesystem::absolute(home, ec).string();
-    if (ec || d.empty()) d = home;
-    if (d.back() != '/') d += '/';
-    return d;
-  }
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  std::string p(buf, size_t(n));
-  return p.substr(0, p.rfind('/') + 1);
-}
 
 void startUpBox(core::ProgramState& st) {
   auto& s = st.screen;
@@ -85,7 +69,6 @@ void startUp(core::ProgramState& st, const CommandLine& cl) {
   // "/M" chooses the colour set only; the display itself may still have 43/50 lines.
   st.screen.colours = screen::colourSet(st.screen.monochrome || cl.monochrome);
   st.openFileName.clear();
-  st.programDirectory = executableDirectory();
   data::setUpDataSet(st);
   st.dataSetOpen = false;
   st.run.selectionOn = 0;
@@ -269,6 +252,16 @@ int runProgram(const std::vector<std::string>& args) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
+  if (cl.version) {
+    std::printf("ORDINEX %s\n", versionText);
+    return 0;
+  }
+  ProgramDirectories dirs = locateDirectories(currentEnvironment());
+  if (dirs.error.empty() && !dirs.installed.empty()) dirs.error = preparePerUserDirectory(dirs);
+  if (!dirs.error.empty()) {
+    std::fprintf(stderr, "ordinex: %s\n", dirs.error.c_str());
+    return 1;
+  }
   std::unique_ptr<platform::Terminal> terminal;
   bool headless = !cl.keysFile.empty();
   if (headless) {
@@ -292,16 +285,29 @@ int runProgram(const std::vector<std::string>& args) {
       return 2;
     }
     terminal = std::move(script);
-  } else {
+  }
+  // Opened after the key script is read (it may be the same file) and before
+  // the terminal takes the screen, so that a failure can be told.
+  std::FILE* record = nullptr;
+  if (!cl.recordFile.empty() && !(record = std::fopen(cl.recordFile.c_str(), "wb"))) {
+    std::fprintf(stderr, "ordinex: cannot write the record file \"%s\"\n", cl.recordFile.c_str());
+    return 2;
+  }
+  if (!headless) {
     auto real = std::make_unique<platform::NcursesTerminal>();
     if (!real->ok()) {
       std::fprintf(stderr, "%s\n", real->error().c_str());
+      if (record) std::fclose(record);
       return 1;
     }
     terminal = std::move(real);
   }
+  if (record)
+    terminal = std::make_unique<platform::RecordingTerminal>(std::move(terminal), record);
   auto st = std::make_unique<core::ProgramState>();
   st->headless = headless;
+  st->programDirectory = dirs.program;
+  st->helpDirectory = dirs.help;
   screen::initScreen(st->screen, terminal.get(), false);
   int code = 0;
   try {

@@ -42,6 +42,7 @@ struct ProgramState {
   uint8_t lastErrorKey = 0;
   std::string openFileName;
   std::string programDirectory;  // ends with "/"
+  std::string helpDirectory;     // where ORDINEX.HLP is; empty: the program directory
   bool compressedReportFile = false;
   bool extendedLines = false;  // "/E"
   bool monochromeSwitch = false;  // "/M"

@@ -94,6 +94,17 @@ bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::
   return true;
 }
 
+std::string keyNotation(const RawKey& key) {
+  if (key.ch == '<' && !key.ctrl) return "<<";
+  // A blank is named, so that trailing blanks survive editors.
+  for (const auto& [name, k] : namedKeys())
+    if (k.ch == key.ch && k.scan == key.scan && k.ctrl == key.ctrl) return "<" + name + ">";
+  if (key.ch == 0 || key.ctrl) return "";
+  std::string out;
+  appendUtf8(out, key.ch < 0x80 && key.ch >= 0x20 ? char32_t(key.ch) : cp437ToUnicode(key.ch));
+  return out;
+}
+
 ScriptTerminal::ScriptTerminal(std::deque<ScriptToken> tokens, const std::string& snapshotPath,
                                int lines)
     : tokens_(std::move(tokens)), lines_(lines) {

@@ -18,6 +18,12 @@ struct ScriptToken {
 // one-line message naming the token and its line and column, and returns false.
 bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::string& error);
 
+// The notation of one key, which parseKeyScript reads back as that key: "<Name>"
+// for a named key, "<<" for "<", the character itself otherwise (a byte without
+// a name as its console glyph in UTF-8). Empty for a key the notation cannot
+// carry.
+std::string keyNotation(const RawKey& key);
+
 class ScriptTerminal : public Terminal {
  public:
   // snapshotPath may be empty: snapshots are then dropped.

@@ -41,6 +41,8 @@ class Terminal {
   virtual RawKey readKey() = 0;
   // Non-blocking test used while work runs.
   virtual bool keyPressed() = 0;
+  // Reads the key that keyPressed found while work runs.
+  virtual RawKey readInterrupt() { return readKey(); }
   virtual void beep(int frequency, int milliseconds) = 0;
   virtual void delay(int milliseconds) = 0;
   // Hand the terminal back (Quit, or before writing to standard output).

@@ -9,7 +9,7 @@ void showIndicator(core::ProgramState& st, const std::string& text, uint8_t attr
   t.insert(0, 8 - t.size(), ' ');
   screen::writeString(st.screen, 73, 1, attribute, t);
   if (screen::keyPressed(st.screen)) {
-    int k = screen::readKey(st.screen);
+    int k = screen::readInterruptKey(st.screen);
     st.abortFlag = (k == screen::key::Escape);
   }
 }

@@ -207,28 +207,41 @@ void present(ScreenState& s) {
   if (s.terminal) s.terminal->present(s);
 }
 
+namespace {
+
+// The program's code of a key as read, or -1 for a key it does not use.
+int keyCode(ScreenState& s, const platform::RawKey& k) {
+  s.lastKeyCtrl = k.ctrl;
+  int code = -1;
+  if (k.ch != 0) {
+    code = k.ch;
+  } else {
+    int sc = k.scan;
+    if (sc == 15 || (sc >= 16 && sc <= 25) || (sc >= 30 && sc <= 38) || (sc >= 44 && sc <= 50) ||
+        (sc >= 59 && sc <= 68) || (sc >= 71 && sc <= 73) || sc == 75 || sc == 77 ||
+        (sc >= 79 && sc <= 127))
+      code = sc + 128;
+    else if (sc >= 128 && sc <= 140)
+      code = sc + 6;
+  }
+  if (code >= 0 && s.afterKeyHook) code = s.afterKeyHook(code);
+  return code;
+}
+
+}  // namespace
+
 int readKey(ScreenState& s) {
   for (;;) {
     if (s.idleHook && s.terminal && !s.terminal->keyPressed()) s.idleHook();
     present(s);
-    platform::RawKey k = s.terminal->readKey();
-    s.lastKeyCtrl = k.ctrl;
-    int code = -1;
-    if (k.ch != 0) {
-      code = k.ch;
-    } else {
-      int sc = k.scan;
-      if (sc == 15 || (sc >= 16 && sc <= 25) || (sc >= 30 && sc <= 38) || (sc >= 44 && sc <= 50) ||
-          (sc >= 59 && sc <= 68) || (sc >= 71 && sc <= 73) || sc == 75 || sc == 77 ||
-          (sc >= 79 && sc <= 127))
-        code = sc + 128;
-      else if (sc >= 128 && sc <= 140)
-        code = sc + 6;
-    }
-    if (code < 0) continue;
-    if (s.afterKeyHook) code = s.afterKeyHook(code);
-    return code;
+    int code = keyCode(s, s.terminal->readKey());
+    if (code >= 0) return code;
   }
+}
+
+int readInterruptKey(ScreenState& s) {
+  present(s);
+  return keyCode(s, s.terminal->readInterrupt());
 }
 
 bool keyPressed(ScreenState& s) { return s.terminal && s.terminal->keyPressed(); }

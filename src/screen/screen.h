@@ -81,6 +81,9 @@ void present(ScreenState& s);
 int readKey(ScreenState& s);
 // Non-blocking: is a key waiting (only interrupts in headless runs)?
 bool keyPressed(ScreenState& s);
+// Reads the key that keyPressed found while work runs; -1 for a key the
+// program does not use.
+int readInterruptKey(ScreenState& s);
 // Blocks until a key is waiting, without reading it.
 void waitForKey(ScreenState& s);
 void delay(ScreenState& s, int milliseconds);

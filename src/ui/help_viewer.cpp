@@ -215,7 +215,8 @@ void showHelp(core::ProgramState& st, int topic) {
   auto& s = st.screen;
   screen::openBox(s, left, top, right, bottom, screen::colour::White, s.colours.desktopBg, 2);
   platform::TextReader file;
-  int err = platform::openText(file, st.programDirectory + helpFileName);
+  const std::string& dir = st.helpDirectory.empty() ? st.programDirectory : st.helpDirectory;
+  int err = platform::openText(file, dir + helpFileName);
   if (err != 0) {
     report::checkIo(st, report::ioCodeFromErrno(err));
     screen::closeBox(s);

@@ -118,4 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"--keys missing.keys", 2, "cannot read key script"},
         BadLine{"--keys .", 2, "cannot read key script"},
         BadLine{"--frobnicate", 2, "unknown option \"--frobnicate\""},
-        BadLine{"--help", 0, "Usage: ordinex"}));
+        BadLine{"--help", 0, "Usage: ordinex"},
+        BadLine{"--version", 0, "ORDINEX 1.0\n"},
+        BadLine{"--keys ok.keys --record", 2, "option --record needs a file name"},
+        BadLine{"--keys ok.keys --record no/such/dir.keys", 2,
+                "cannot write the record file \"no/such/dir.keys\""}));

@@ -1,7 +1,9 @@
 // Runs the built program headless in a private directory and collects what it left.
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,18 @@ struct Run {
   std::string stdoutText, stderrText;
   std::filesystem::path dir;
 };
+
+// Runs a shell command and returns what it wrote to standard output.
+inline std::string commandOutput(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
 
 // A fresh program directory holding the shipped option file (unless told not to).
 inline std::filesystem::path freshHome(const std::string& name, bool withOptions = true) {

@@ -11,16 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sh(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string sh(const std::string& cmd) { return testing_support::commandOutput(cmd); }
 
 // Polls until the predicate holds or about five seconds pass.
 template <typename F>
@@ -35,11 +26,13 @@ bool eventually(F f) {
 struct TmuxSession {
   std::string name;
   fs::path dir;
-  TmuxSession(const std::string& tag, int cols, int rows) {
+  TmuxSession(const std::string& tag, int cols, int rows, const std::string& args = "") {
     name = "ordinex_" + tag + "_" + std::to_string(getpid());
     dir = testing_support::freshHome("tmux_" + tag);
+    if (!args.empty())  // the program's files must be there before it starts
+      fs::copy_file(fs::path(ORDINEX_SOURCE_DIR) / "resources/samples/blood.csv", dir / "blood.csv");
     std::string inner = "cd '" + dir.string() + "' && ORDINEX_HOME='" + dir.string() + "' '" +
-                        ORDINEX_EXE + "' 2>err.txt; echo \\$? > exit.txt; sleep 5";
+                        ORDINEX_EXE + "' " + args + " 2>err.txt; echo \\$? > exit.txt; sleep 5";
     sh("tmux new-session -d -s " + name + " -x " + std::to_string(cols) + " -y " +
        std::to_string(rows) + " \"" + inner + "\"");
   }
@@ -108,4 +101,44 @@ TEST(TmuxSmoke, ShrinkingShowsTheMessageAndHangUpEndsCleanly) {
   ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
   EXPECT_EQ(t.exitCode(), "3\n");
   EXPECT_FALSE(fs::exists(t.dir / "ORDINEX.TMP"));
+}
+
+// A session typed at the real terminal with --record, then replayed headless
+// from the record: the two report files are the same, byte for byte.
+TEST(TmuxSmoke, RecordedSessionReplaysToTheSameReport) {
+  if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession t("record", 80, 25, "--record session.keys");
+  auto shows = [&](const char* text) {
+    return eventually([&] { return t.pane().find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(shows("Press any key")) << t.pane();
+  t.keys("Escape");
+  ASSERT_TRUE(shows("File   Variables")) << t.pane();
+  t.keys("F O");
+  ASSERT_TRUE(shows("blood.csv")) << t.pane();
+  t.keys("Enter");  // the chooser starts on the entry after "..": blood.csv
+  ASSERT_TRUE(shows("4 variables")) << t.pane();
+  t.keys("V C");
+  ASSERT_TRUE(shows("BEFORE")) << t.pane();
+  t.keys("C-x Enter");  // every variable into the X list
+  t.keys("D D");
+  ASSERT_TRUE(shows("DESCRIPTIVE")) << t.pane();
+  t.keys("F I");
+  ASSERT_TRUE(shows("Data disk")) << t.pane();
+  t.keys("F10");
+  ASSERT_TRUE(eventually([&] { return t.pane().find("Data disk") == std::string::npos; }))
+      << t.pane();
+  t.keys("F Q");
+  ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
+  ASSERT_EQ(t.exitCode(), "0\n") << testing_support::readFile(t.dir / "err.txt");
+  const std::string live = testing_support::readFile(t.dir / "ORDINEX.LST");
+  const std::string record = testing_support::readFile(t.dir / "session.keys");
+  ASSERT_NE(live.find("DESCRIPTIVE"), std::string::npos) << live;
+
+  fs::path again = testing_support::freshHome("tmux_replay");
+  fs::copy_file(t.dir / "blood.csv", again / "blood.csv");
+  auto r = testing_support::runKeys(again, record);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText << record;
+  EXPECT_EQ(testing_support::readFile(again / "ORDINEX.LST"), live) << record;
+  fs::remove_all(again);
 }
