@@ -130,8 +130,8 @@ double concordanceSignificance(const ConcordanceCounts& c, int32_t pairCount) {
   const double n = pairCount;
   const double v = n * (n - 1) * (n - 2), h = n * (n - 1) / 2;
   if (v <= 0) return core::blankValue;
-  const double var = (v / 3 - c.rowTieTriples) * (v / 3 - c.columnTieTriples) / v +
-                     (h - c.rowTiePairs) * (h - c.columnTiePairs) / h;
+  const double var = (v / 3 - double(c.rowTieTriples)) * (v / 3 - double(c.columnTieTriples)) / v +
+                     (h - double(c.rowTiePairs)) * (h - double(c.columnTiePairs)) / h;
   if (!(var > 0)) return core::blankValue;
   const double s = double(c.concordantPairs) - double(c.discordantPairs);
   return r48(normalUpperTail(std::fabs(s) / std::sqrt(var)));

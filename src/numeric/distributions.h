@@ -12,14 +12,16 @@
 namespace numeric {
 
 // The pair counts of a table or of two rankings that concordanceSignificance
-// tests. Filled by the crosstab and rank-correlation procedures.
+// tests. Filled by the crosstab and rank-correlation procedures. 64-bit: the tie
+// terms of a single column total of 15 000 already pass 1e12.
 struct ConcordanceCounts {
-  int32_t concordantPairs = 0;   // P
-  int32_t discordantPairs = 0;   // Q
-  int32_t rowTiePairs = 0;       // sum r(r-1)/2 over the row totals r
-  int32_t columnTiePairs = 0;    // sum c(c-1)/2 over the column totals c
-  int32_t rowTieTriples = 0;     // sum r(r-1)(r-2)/3
-  int32_t columnTieTriples = 0;  // sum c(c-1)(c-2)/3
+  int64_t concordantPairs = 0;   // P
+  int64_t discordantPairs = 0;   // Q
+  int64_t rowTiePairs = 0;       // sum r(r-1)/2 over the row totals r
+  int64_t columnTiePairs = 0;    // sum c(c-1)/2 over the column totals c
+  int64_t rowTieTriples = 0;     // sum r(r-1)(r-2)/3
+  int64_t columnTieTriples = 0;  // sum c(c-1)(c-2)/3
+  int32_t smallerDimension = 0;  // m: the fewer of the distinct x and y values
 };
 
 // Q(z) = P(Z > z) for z >= 0 (polynomial approximation, error below 7.5e-8).

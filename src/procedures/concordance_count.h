@@ -1,0 +1,28 @@
+// Concordant, discordant and tied pairs of (x, y) values counted in O(N log N):
+// sort by x then y, and count the y inversions with a merge sort, the ties in
+// x, in y and in both taken out as Knight's method does.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/data_state.h"
+#include "numeric/distributions.h"
+
+namespace procedures {
+
+// t(t-1)/2 and t(t-1)(t-2)/3 of a group of t equal values.
+inline int64_t tiePairs(int64_t t) { return t * (t - 1) / 2; }
+inline int64_t tieTriples(int64_t t) { return t * (t - 1) * (t - 2) / 3; }
+
+// Scratch space kept between calls so that repeated counts allocate nothing.
+struct ConcordanceWork {
+  std::vector<core::ValueEntry> pairs;
+  std::vector<double> ys, buffer;
+};
+
+// Every field of the counts, m included, for the given pairs (left unchanged).
+numeric::ConcordanceCounts countConcordantPairs(std::span<const core::ValueEntry> pairs,
+                                                ConcordanceWork& work);
+
+}  // namespace procedures

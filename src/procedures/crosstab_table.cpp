@@ -1,0 +1,132 @@
+#include "procedures/crosstab_table.h"
+
+#include "procedures/concordance_count.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace procedures {
+
+namespace {
+
+constexpr size_t cellCount = size_t(crosstabMaxCategories) * crosstabMaxCategories;
+
+// Position (0-based) of value in values, appended when new and there is room;
+// -1 when it is new and the table has no room for it.
+int findOrAppend(std::vector<double>& values, std::vector<uint32_t>& totals, double value,
+                 bool& appended) {
+  appended = false;
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i] == value) return int(i);
+  if (int(values.size()) >= crosstabMaxCategories) return -1;
+  values.push_back(value);
+  totals.push_back(0);
+  appended = true;
+  return int(values.size()) - 1;
+}
+
+// Selection sort of n items by their values, the first smallest moving to each
+// position in turn; swap(a, b) exchanges two positions with everything they carry.
+template <class Swap>
+void selectionSort(const std::vector<double>& values, const Swap& swap) {
+  const size_t n = values.size();
+  for (size_t p = 0; p + 1 < n; ++p) {
+    size_t least = p;
+    for (size_t q = p + 1; q < n; ++q)
+      if (values[q] < values[least]) least = q;
+    if (least != p) swap(p, least);
+  }
+}
+
+
+}  // namespace
+
+bool tableFull(const CrosstabTable& t) {
+  return t.rows() == crosstabMaxCategories || t.columns() == crosstabMaxCategories;
+}
+
+void buildCrosstab(CrosstabTable& t, const core::ValueStore& store, bool interRater,
+                   bool stopWhenFull) {
+  t.rowValues.clear();
+  t.columnValues.clear();
+  t.rowTotals.clear();
+  t.columnTotals.clear();
+  t.counts.assign(cellCount, 0);
+  t.pairCount = store.pairCount();
+  bool appended = false;
+  for (const core::ValueEntry& e : store.entries) {
+    const int i = findOrAppend(t.rowValues, t.rowTotals, e.first, appended);
+    if (i < 0) {
+      if (stopWhenFull) return;
+      continue;
+    }
+    if (appended && interRater) {
+      // The columns may already be full while the rows are not: the new row
+      // then stays without a column, as the rater's value has none.
+      bool also = false;
+      findOrAppend(t.columnValues, t.columnTotals, e.first, also);
+    }
+    const int j = findOrAppend(t.columnValues, t.columnTotals, e.second, appended);
+    if (j < 0) {
+      if (stopWhenFull) return;
+      continue;
+    }
+    if (appended && interRater) {
+      bool also = false;
+      findOrAppend(t.rowValues, t.rowTotals, e.second, also);
+    }
+    t.count(i + 1, j + 1) += 1;
+    t.rowTotals[size_t(i)] += 1;
+    t.columnTotals[size_t(j)] += 1;
+  }
+}
+
+void sortCrosstab(CrosstabTable& t) {
+  const int r = t.rows();
+  selectionSort(t.columnValues, [&](size_t a, size_t b) {
+    std::swap(t.columnValues[a], t.columnValues[b]);
+    std::swap(t.columnTotals[a], t.columnTotals[b]);
+    for (int i = 1; i <= r; ++i) std::swap(t.count(i, int(a) + 1), t.count(i, int(b) + 1));
+  });
+  selectionSort(t.rowValues, [&](size_t a, size_t b) {
+    std::swap(t.rowValues[a], t.rowValues[b]);
+    std::swap(t.rowTotals[a], t.rowTotals[b]);
+    auto rowA = t.counts.begin() + std::ptrdiff_t(a * crosstabMaxCategories);
+    auto rowB = t.counts.begin() + std::ptrdiff_t(b * crosstabMaxCategories);
+    std::swap_ranges(rowA, rowA + crosstabMaxCategories, rowB);
+  });
+}
+
+numeric::ConcordanceCounts countConcordance(const CrosstabTable& t) {
+  numeric::ConcordanceCounts c;
+  const int rows = t.rows(), cols = t.columns();
+  // below[j]: the cases in column j of the rows after the current one. Each
+  // cell pairs with the cells below it to the right (concordant) and below it
+  // to the left (discordant); products and sums in 64 bits.
+  std::array<int64_t, crosstabMaxCategories + 1> below{};
+  for (int i = rows; i >= 1; --i) {
+    int64_t left = 0, total = 0;
+    for (int j = 1; j <= cols; ++j) total += below[size_t(j)];
+    for (int j = 1; j <= cols; ++j) {
+      const int64_t n = t.count(i, j);
+      const int64_t right = total - left - below[size_t(j)];
+      c.concordantPairs += n * right;
+      c.discordantPairs += n * left;
+      left += below[size_t(j)];
+    }
+    for (int j = 1; j <= cols; ++j) below[size_t(j)] += t.count(i, j);
+  }
+  for (uint32_t r : t.rowTotals) {
+    c.rowTiePairs += tiePairs(r);
+    c.rowTieTriples += tieTriples(r);
+  }
+  for (uint32_t k : t.columnTotals) {
+    c.columnTiePairs += tiePairs(k);
+    c.columnTieTriples += tieTriples(k);
+  }
+  c.smallerDimension = std::min(rows, cols);
+  return c;
+}
+
+}  // namespace procedures

@@ -1,0 +1,49 @@
+// The two-way table of a pair's values: rows are the distinct x values, columns
+// the distinct y values, at most 250 of each. The crosstab prints it; the
+// concordance coefficients count their pairs from it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/data_state.h"
+#include "numeric/distributions.h"
+
+namespace procedures {
+
+inline constexpr int crosstabMaxCategories = 250;
+
+// Counts are 32-bit: a category of a large file passes 65 535 cases.
+struct CrosstabTable {
+  std::vector<double> rowValues, columnValues;  // R and C values, in table order
+  std::vector<uint32_t> counts;                 // n(i, j) at (i - 1) * maxCategories + j - 1
+  std::vector<uint32_t> rowTotals, columnTotals;
+  int32_t pairCount = 0;  // N: every pair of the store, those left out of a full table too
+  int rows() const { return int(rowValues.size()); }
+  int columns() const { return int(columnValues.size()); }
+  uint32_t count(int i, int j) const {
+    return counts[size_t(i - 1) * crosstabMaxCategories + size_t(j - 1)];
+  }
+  uint32_t& count(int i, int j) {
+    return counts[size_t(i - 1) * crosstabMaxCategories + size_t(j - 1)];
+  }
+};
+
+// Fills the table from the store's pairs, values in order of first appearance.
+// In the inter-rater form a value new to either rater becomes both a row and a
+// column, so rows and columns hold the same values in the same order. A pair
+// whose new value finds no room is left out of the counts but not out of N.
+// The table's memory is reused from call to call. With stopWhenFull the build
+// ends at the first value that finds no room (the counts are then incomplete).
+void buildCrosstab(CrosstabTable& table, const core::ValueStore& store, bool interRater,
+                   bool stopWhenFull = false);
+
+// True when a 251st value was met: the table cannot hold every pair.
+bool tableFull(const CrosstabTable& table);
+
+// Orders columns, then rows, ascending by value; counts and totals move along.
+void sortCrosstab(CrosstabTable& table);
+
+// The concordance sums of a sorted table that is not full.
+numeric::ConcordanceCounts countConcordance(const CrosstabTable& table);
+
+}  // namespace procedures
