@@ -1,6 +1,7 @@
 #include "app/command_table.h"
 
 #include "app/option_file.h"
+#include "procedures/association_matrix.h"
 #include "procedures/descriptives.h"
 #include "procedures/kolmogorov_smirnov.h"
 #include "procedures/kruskal_wallis.h"
@@ -69,7 +70,7 @@ constexpr CommandSpec table[] = {
   {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, procedures::runMoses},
   {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis},
   {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, procedures::runMedianTest},
-  {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, nullptr},
+  {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, procedures::runAssociationMatrix},
   {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, nullptr},
   {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, nullptr},
   {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, nullptr},
