@@ -8,6 +8,8 @@
 
 #include "../support/analysis_fixture.h"
 #include "numeric/sorting.h"
+#include "report/report_writer.h"
+#include "procedures/association_matrix.h"
 #include "procedures/kolmogorov_smirnov.h"
 #include "procedures/kruskal_wallis.h"
 #include "procedures/mann_whitney.h"
@@ -353,6 +355,42 @@ TEST(MedianTest, AllAtTheMedianAndTwoSamples) {
     EXPECT_EQ(r.table.groups[1].above, 2);
     EXPECT_NEAR(r.chiSquare, 4.0, 1e-12);  // R: chisq.test(matrix(c(0,2,2,0),2), correct = FALSE)
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssociationMatrix, FooterCodesAndStarsByProbability) {
+  for (int code = 1; code <= 9; ++code)
+    EXPECT_EQ(procedures::hasProbabilityFooter(code),
+              code == 1 || code == 2 || code == 3 || code == 8 || code == 9)
+        << code;
+  testing_support::AnalysisFixture fx{{"A"}};
+  struct Case {
+    double p;
+    const char* stars;
+  };
+  // Somers' D keeps its stars although it has no footer; gamma's blank
+  // probability is never below .05.
+  for (const Case& c : std::vector<Case>{{0.0009, "***"},
+                                         {0.001, "** "},
+                                         {0.0099, "** "},
+                                         {0.01, "*  "},
+                                         {0.0499, "*  "},
+                                         {0.05, ""},
+                                         {core::blankValue, ""}}) {
+    procedures::AssociationCell cell{0.5, c.p, 10};
+    const auto stars = procedures::associationPieces(*fx.st, false, cell);
+    const std::string starCode = *c.stars ? std::string(c.stars) : report::blanks(3);
+    EXPECT_EQ(stars.value, "   .5000" + starCode) << c.p;
+    const auto exact = procedures::associationPieces(*fx.st, true, cell);
+    EXPECT_EQ(exact.value, "   .5000" + report::blanks(3)) << c.p;
+    EXPECT_EQ(exact.cases, report::blanks(4) + "(   10)");
+  }
+  const auto undefined = procedures::associationPieces(*fx.st, false, {});
+  EXPECT_EQ(undefined.value, report::blanks(3) + "." + report::blanks(7));
+  EXPECT_EQ(undefined.probability, report::blanks(4) + "P= ." + report::blanks(3));
 }
 
 }  // namespace
