@@ -2,7 +2,8 @@
 # Nonparametric tests benchmark: whole jobs, from reading the data file to the
 # result, of the program (headless, `ordinex --keys`) and of its peers run on
 # the same file in the same run: PSPP's NPAR TESTS for each test it has, R's
-# wilcox.test and SciPy's mannwhitneyu for Mann-Whitney. Then the association
+# wilcox.test and SciPy's mannwhitneyu for Mann-Whitney (PSPP has neither the
+# two-sample Kolmogorov-Smirnov nor the Moses test). Then the association
 # matrix of 10 by 10 variables with Kendall's tau-b.
 #
 #   bench/npar_bench.sh [BUILD_DIR] [RUNS]
@@ -28,19 +29,17 @@ data="$work/data/npar.dat"
     printf "%d,%.2f,%.2f\n", 1 + int(rand() * 3), a, a + rand() * 10 - 4.5 } }' > "$data"
 "$build/make_option_file" "$root/resources/options.def" "$work/ORDINEX.DEF" "dataDirectory=data"
 
-# Median elapsed seconds and peak KB of RUNS runs of a command.
+# The run with the median elapsed time of RUNS runs of a command: elapsed
+# seconds, CPU seconds (user + system) and peak resident KB.
 measure() {
   local label="$1"; shift
-  local times=() peak=0
+  : > "$work/times.txt"
   for i in $(seq "$runs"); do
-    local out
-    out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-    times+=("${out% *}")
-    [ "${out#* }" -gt "$peak" ] && peak="${out#* }"
+    /usr/bin/time -o "$work/time.txt" -f "%e %U %S %M" "$@" >/dev/null 2>&1 || true
+    tail -1 "$work/time.txt" >> "$work/times.txt"
   done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  printf '%-34s %8s s %9s KB\n' "$label" "$median" "$peak"
+  sort -n "$work/times.txt" | sed -n "$(( (runs + 1) / 2 ))p" |
+    awk -v l="$label" '{ printf "%-34s %8.2f s elapsed %7.2f s CPU %9d KB\n", l, $1, $2 + $3, $4 }'
 }
 
 ordinex() {  # name, the menu letters of the command (its dialog accepted with F10), marks
@@ -80,7 +79,6 @@ pspp_job wilcoxon '/WILCOXON = A WITH B (PAIRED)'
 ordinex sign S '<Space>xy'
 pspp_job sign '/SIGN = A WITH B (PAIRED)'
 ordinex kolmogorov-smirnov K 'xy'
-pspp_job kolmogorov-smirnov '/K-S = A BY G(1,2)'
 ordinex moses O 'xy'
 ordinex kruskal-wallis R 'xy'
 pspp_job kruskal-wallis '/K-W = A BY G(1,3)'
