@@ -15,16 +15,14 @@
 #include "data/case_block.h"
 #include "data/dictionary.h"
 #include "data/open_file.h"
+#include "bench_support.h"
 #include "text_data_generator.h"
 
 namespace {
 
-std::string benchDir() {
-  const char* d = std::getenv("ORDINEX_BENCH_DIR");
-  std::string dir = d && *d ? d : "/tmp/ordinex-bench";
-  std::filesystem::create_directories(dir);
-  return dir + "/";
-}
+using bench_support::benchDir;
+using bench_support::newState;
+using bench_support::peakMegabytes;
 
 // The same columns as the text benchmark's: counts, numbers with one and two
 // decimals, signed numbers with one decimal, right-justified in N fields.
@@ -40,23 +38,12 @@ bool writeDbaseTable(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   std::fwrite(header.data(), 1, header.size(), f);
-  uint64_t x = 88172645463325252ull;
+  uint64_t x = bench_data::benchSeed;
   char buf[64];
   std::vector<std::string> texts(size_t(bench_data::benchVariables));
   for (int c = 0; c < bench_data::benchCases; ++c) {
     for (int v = 0; v < bench_data::benchVariables; ++v) {
-      x ^= x << 13;
-      x ^= x >> 7;
-      x ^= x << 17;
-      unsigned r = unsigned(x % 100000);
-      switch (v % 4) {
-        case 0: std::snprintf(buf, sizeof buf, "%u", r % 1000); break;
-        case 1: std::snprintf(buf, sizeof buf, "%u.%u", r % 100, r / 7 % 10); break;
-        case 2: std::snprintf(buf, sizeof buf, "%u.%02u", r % 10, r / 3 % 100); break;
-        default:
-          std::snprintf(buf, sizeof buf, "%s%u.%u", r % 3 ? "" : "-", r % 50, r / 11 % 10);
-          break;
-      }
+      bench_data::benchValueText(x, v, buf, sizeof buf);
       texts[size_t(v)] = buf;
     }
     std::string record = sample_files::dbaseRecord(fields, texts);
@@ -71,21 +58,6 @@ std::string tableFile() {
   std::string path = benchDir() + "bench.dbf";
   if (!std::filesystem::exists(path) && !writeDbaseTable(path)) std::abort();
   return path;
-}
-
-double peakMegabytes() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_maxrss) / 1024.0;
-}
-
-std::unique_ptr<core::ProgramState> newState() {
-  auto st = std::make_unique<core::ProgramState>();
-  st->programDirectory = benchDir();
-  st->options.outputToDisk = 0;
-  st->options.outputWidth = 80;
-  data::setUpDataSet(*st);
-  return st;
 }
 
 // Open, then one full pass of block reading that touches every value.
