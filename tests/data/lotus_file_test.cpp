@@ -3,6 +3,7 @@
 // the worksheets refused. Expected values are read off the fixture sheets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <deque>
 
@@ -52,6 +53,8 @@ std::string tenCaseSheet() {
     if (row == 8) s.label(2, row, "'x");  // a label in a numeric column
     else if (row != 4) s.integer(2, row, int16_t(row));
     if (row == 7) s.formula(3, row, 1.5);
+    else if (row == 9) s.formula(3, row, INFINITY);  // a value that is no number
+    else if (row == 10) s.number(3, row, NAN);
     else s.number(3, row, row + 0.5);
   }
   s.integer(2, 12, 12);
@@ -102,6 +105,8 @@ TEST(LotusFile, RangeA1ToC11) {
   EXPECT_EQ(value(8, 2), M);  // a label in a numeric column
   EXPECT_EQ(value(3, 3), 3.5);
   EXPECT_EQ(value(7, 3), 1.5);  // a formula's number
+  EXPECT_EQ(value(9, 3), M);    // values that are no finite number are missing
+  EXPECT_EQ(value(10, 3), M);
   for (int row : {5, 11})
     for (int v = 1; v <= 3; ++v) EXPECT_EQ(value(row, v), M) << row;  // rows without cells
   EXPECT_FALSE(f.st->abortFlag);
