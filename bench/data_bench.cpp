@@ -14,37 +14,19 @@
 #include "data/case_block.h"
 #include "data/dictionary.h"
 #include "data/open_file.h"
+#include "bench_support.h"
 #include "text_data_generator.h"
 
 namespace {
 
-std::string benchDir() {
-  const char* d = std::getenv("ORDINEX_BENCH_DIR");
-  std::string dir = d && *d ? d : "/tmp/ordinex-bench";
-  std::filesystem::create_directories(dir);
-  return dir + "/";
-}
+using bench_support::benchDir;
+using bench_support::newState;
+using bench_support::peakMegabytes;
 
 std::string dataFile() {
   std::string path = benchDir() + "bench.dat";
   if (!std::filesystem::exists(path) && !bench_data::writeTextDataFile(path)) std::abort();
   return path;
-}
-
-double peakMegabytes() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_maxrss) / 1024.0;
-}
-
-// A headless program state: no terminal, no report file.
-std::unique_ptr<core::ProgramState> newState() {
-  auto st = std::make_unique<core::ProgramState>();
-  st->programDirectory = benchDir();
-  st->options.outputToDisk = 0;
-  st->options.outputWidth = 80;
-  data::setUpDataSet(*st);
-  return st;
 }
 
 void BM_OpenTextFile(benchmark::State& state) {

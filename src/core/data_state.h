@@ -111,6 +111,12 @@ struct ValueLabel {
 };
 using ValueLabelTable = std::vector<ValueLabel>;  // at most 250
 
+// The cells of a worksheet that form the data set, counted from 1: the first
+// row names the variables, every further row is a case.
+struct LotusRange {
+  int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+};
+
 struct DataState {
   Dictionary dict;
   VarList xList, yList;
@@ -124,8 +130,10 @@ struct DataState {
   std::vector<char> readBuffer = std::vector<char>(readBufferSize);
   int32_t bufferPosition = 0;
   int32_t bufferFilePosition = 0;
+  int32_t bufferFilled = 0;  // bytes of the read buffer that came from the file
   int32_t labelBase = 0;  // file offset of the value-label area (SPSS/PC+ sources)
   bool lotusEnd = false;
+  LotusRange lotusRange;
 };
 
 }  // namespace core

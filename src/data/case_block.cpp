@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <string>
 
+#include "data/dbase_reader.h"
 #include "data/io_retry.h"
+#include "data/lotus_reader.h"
+#include "data/spss_reader.h"
 #include "data/system_file.h"
 #include "report/indicator.h"
 #include "screen/screen.h"
@@ -24,12 +27,14 @@ void fillBufferAtDataStart(core::ProgramState& st) {
     errno = 0;
     bool ok = d.source && std::fseek(d.source, d.dict.dataStart, SEEK_SET) == 0;
     if (ok) {
-      std::fread(d.readBuffer.data(), 1, d.readBuffer.size(), d.source);
+      d.bufferFilled =
+          int32_t(std::fread(d.readBuffer.data(), 1, d.readBuffer.size(), d.source));
       ok = !std::ferror(d.source);
       if (!ok) std::clearerr(d.source);
     }
     if (ok) return;
     if (userGivesUp(st, d.source ? errno : EBADF)) {
+      d.bufferFilled = 0;
       st.abortFlag = true;
       return;
     }
@@ -61,11 +66,9 @@ void readCaseBlock(core::ProgramState& st) {
   }
   switch (d.dict.sourceFormat) {
     case core::SourceFormat::SystemRows: readSystemRows(st); break;
-    default:
-      // No reader for this format: end the case loop rather than spin.
-      b.rowsFilled = 0;
-      b.casesRead = d.dict.caseCount;
-      break;
+    case core::SourceFormat::CompressedSpss: readCompressedCases(st); break;
+    case core::SourceFormat::DbaseRecords: readDbaseRecords(st); break;
+    case core::SourceFormat::LotusCells: readLotusCells(st); break;
   }
   // Showing the count also polls the keyboard, which costs a system call on a
   // real terminal: done for the first block, every 16th and the last, so

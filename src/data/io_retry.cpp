@@ -1,5 +1,10 @@
 #include "data/io_retry.h"
 
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdio>
+
 #include "report/io_errors.h"
 #include "screen/screen.h"
 
@@ -13,6 +18,23 @@ constexpr int accessDenied = 5;
 bool userGivesUp(core::ProgramState& st, int err) {
   reportFileError(st, err);
   return st.lastErrorKey == screen::key::Escape;
+}
+
+size_t readSourceBlock(core::ProgramState& st, int64_t position, size_t n) {
+  auto& d = st.data;
+  // Blocks follow one another from the rewind; only a retry seeks back.
+  for (bool retry = false;; retry = true) {
+    errno = 0;
+    if (!retry || fseeko(d.source, off_t(position), SEEK_SET) == 0) {
+      size_t got = std::fread(d.readBuffer.data(), 1, n, d.source);
+      if (!std::ferror(d.source)) return got;
+    }
+    std::clearerr(d.source);
+    if (userGivesUp(st, errno)) {
+      st.abortFlag = true;
+      return 0;
+    }
+  }
 }
 
 void reportFileError(core::ProgramState& st, int err) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/dbase_reader.h"
 #include "data/io_retry.h"
+#include "data/spss_reader.h"
 #include "data/text_reader.h"
 #include "report/io_errors.h"
 #include "report/text_ops.h"
@@ -25,7 +27,8 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name) {
-  if (size >= 299 && std::memcmp(head + 291, "SPSS/PC+", 8) == 0) return DataFileKind::SpssSystem;
+  if (hasSpssSignature(reinterpret_cast<const unsigned char*>(head), size))
+    return DataFileKind::SpssSystem;
   std::string upper = report::toUpperAscii(name);
   auto has = [&](const char* ext) { return upper.find(ext) != std::string::npos; };
   if (has(".DAT") || has(".CSV") || has(".TXT")) return DataFileKind::Text;
@@ -42,7 +45,8 @@ bool looksBinary(const char* head, size_t size) {
   return false;
 }
 
-bool openDataFile(core::ProgramState& st, const std::string& path) {
+bool openDataFile(core::ProgramState& st, const std::string& path,
+                  const LotusRangePrompt& askRange) {
   std::string name = baseName(path);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -62,18 +66,17 @@ bool openDataFile(core::ProgramState& st, const std::string& path) {
     std::fclose(f);
     return false;
   }
+  const int64_t size = int64_t(sb.st_size);
+  const auto* head = reinterpret_cast<const unsigned char*>(buffer.data());
   bool opened = false;
   switch (recogniseDataFile(buffer.data(), got, name)) {
     case DataFileKind::Text:
       if (looksBinary(buffer.data(), got)) report::showErrorWindow(st, invalidFormat);
       else opened = translateTextFile(st, f, name);
       break;
-    case DataFileKind::SpssSystem:
-    case DataFileKind::Dbase:
-    case DataFileKind::Lotus:
-      // Readers of these formats come with their own modules.
-      report::showErrorWindow(st, "This kind of data file cannot be read yet");
-      break;
+    case DataFileKind::SpssSystem: opened = openSpssFile(st, f, size, path, name); break;
+    case DataFileKind::Dbase: opened = openDbaseFile(st, head, got, size, path, name); break;
+    case DataFileKind::Lotus: opened = openLotusFile(st, f, size, path, name, askRange); break;
     case DataFileKind::Unknown: report::showErrorWindow(st, invalidFormat); break;
   }
   std::fclose(f);

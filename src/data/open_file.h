@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "data/lotus_reader.h"
 
 namespace data {
 
@@ -11,12 +12,15 @@ namespace data {
 // it) as the data set: recognises its kind by its signature or its upper-cased
 // name, builds the dictionary and writes the file summary to the report.
 // Returns true when the new data set is open. On any failure the error window
-// has said why and the previous data set is still open and usable.
-bool openDataFile(core::ProgramState& st, const std::string& path);
+// has said why and the previous data set is still open and usable. A
+// worksheet is opened for the range that `askRange` obtains from the user.
+bool openDataFile(core::ProgramState& st, const std::string& path,
+                  const LotusRangePrompt& askRange = {});
 
 enum class DataFileKind { Unknown, Text, SpssSystem, Dbase, Lotus };
 
-// The kind of a file from its first bytes (an SPSS/PC+ signature wins) and,
+// The kind of a file from its first bytes (an SPSS/PC+ signature wins, see
+// hasSpssSignature) and,
 // failing that, from its name (upper-cased; ".DAT", ".CSV", ".TXT", ".DBF", ".WK").
 DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name);
 

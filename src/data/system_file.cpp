@@ -39,21 +39,7 @@ void readSystemRows(core::ProgramState& st) {
   int32_t wanted = std::min<int32_t>(core::blockRows, d.dict.caseCount - b.casesRead);
   if (wanted <= 0) return;
   const int64_t position = d.dict.dataStart + int64_t(b.casesRead) * int64_t(recordBytes);
-  size_t got = 0;
-  // Blocks follow one another from the rewind; only a retry seeks back.
-  for (bool retry = false;; retry = true) {
-    errno = 0;
-    if (!retry || fseeko(d.source, off_t(position), SEEK_SET) == 0) {
-      got = std::fread(d.readBuffer.data(), 1, recordBytes * core::blockRows, d.source);
-      if (!std::ferror(d.source)) break;
-    }
-    std::clearerr(d.source);
-    if (userGivesUp(st, errno)) {
-      st.abortFlag = true;
-      got = 0;
-      break;
-    }
-  }
+  size_t got = readSourceBlock(st, position, recordBytes * core::blockRows);
   int32_t arrived = int32_t(got / recordBytes);
   int32_t rows = std::min(wanted, arrived);
   for (int32_t q = 0; q < rows; ++q)

@@ -11,6 +11,7 @@
 #include "screen/screen.h"
 #include "ui/help_viewer.h"
 #include "ui/menu_bar.h"
+#include "ui/range_prompt.h"
 #include "ui/report_browser.h"
 
 namespace ui {
@@ -236,7 +237,7 @@ void openFileCommand(core::ProgramState& st) {
   if (!home.empty()) changeToDirectory(home);
   restoreMenuScreen(st);
   if (name.empty() || name == chooserEscaped) return;
-  data::openDataFile(st, directory + name);
+  data::openDataFile(st, directory + name, askLotusRange);
 }
 
 }  // namespace ui
