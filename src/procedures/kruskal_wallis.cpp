@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/analysis_checks.h"
+#include "numeric/ranking.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
 #include "report/report_writer.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "numeric/ranking.h"
 #include "numeric/sorting.h"
 #include "report/report_writer.h"
 #include "procedures/association_matrix.h"
