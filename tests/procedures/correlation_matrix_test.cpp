@@ -156,4 +156,36 @@ TEST_F(CorrelationRun, NotEnoughMemory) {
   EXPECT_NE(enough.find("CORRELATION MATRIX"), std::string::npos) << enough;
 }
 
+// Escape while the first block is read: the message in place of the report,
+// and no further block.
+TEST_F(CorrelationRun, EscapeStopsTheCommand) {
+  withKeys("<Interrupt>");
+  std::vector<Variable> vars;
+  std::vector<std::vector<double>> rows, more;
+  variables("X", 51, 'x', 20, vars, rows);
+  variables("Y", 1, 'y', 20, vars, more);
+  for (size_t c = 0; c < rows.size(); ++c) rows[c].insert(rows[c].end(), more[c].begin(), more[c].end());
+  dataSet(vars, rows);
+  const std::string r = run(0);
+  EXPECT_EQ(r, "*** User interupted ***\r\n" + std::string(80, '-') + "\r\n");
+  EXPECT_EQ(source.delivered, 8u * 52 * 8);  // one block of eight cases
+}
+
+// Keyboard data: the one coefficient of the two keyboard variables, with the
+// pairs typed (rows with a value missing are left out). The pairs are those of
+// the diagonal test above: r .7746, two-tailed p .124 with 5 cases.
+TEST_F(CorrelationRun, KeyboardForm) {
+  auto& st = *fx->st;
+  st.keyboardMode = true;
+  const double pairs[][2] = {{1, 2}, {2, 4}, {3, 5}, {4, 4}, {5, 5}, {6, core::systemMissing}};
+  for (int i = 0; i < 6; ++i) st.data.keyboard.rows[size_t(i + 1)] = {pairs[i][0], pairs[i][1]};
+  fx->lists({core::keyboardVar1}, {core::keyboardVar2});
+  const std::string b10(10, ' '), b11(11, ' ');
+  EXPECT_EQ(run(1), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "KEYBORD1\r\n\r\n" +
+                        "KEYBORD2    .7746\r\n" + b11 + "(    5)\r\n" + b11 + "P= .124\r\n");
+  // Without exact probabilities: p >= .05 gives an empty star line.
+  EXPECT_EQ(run(0), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "KEYBORD1\r\n\r\n" +
+                        "KEYBORD2    .7746\r\n\r\n");
+}
+
 }  // namespace
