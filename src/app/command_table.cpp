@@ -1,8 +1,11 @@
 #include "app/command_table.h"
 
 #include "app/option_file.h"
+#include "procedures/correlation_matrix.h"
 #include "procedures/crosstab.h"
 #include "procedures/descriptives.h"
+#include "procedures/means_oneway.h"
+#include "procedures/t_test.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
 #include "ui/menu_bar.h"
@@ -51,10 +54,10 @@ constexpr CommandSpec table[] = {
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
   {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, nullptr},
   {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, procedures::runCrosstab},
-  {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, nullptr},
-  {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, nullptr},
-  {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, nullptr},
-  {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, nullptr},
+  {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, procedures::runMeansOneway},
+  {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, procedures::runMeansOneway},
+  {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, procedures::runTTest},
+  {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, procedures::runCorrelationMatrix},
   {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr},
   {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, nullptr},
   {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, nullptr},
