@@ -2,6 +2,8 @@
 
 #include "app/option_file.h"
 #include "procedures/descriptives.h"
+#include "procedures/frequencies.h"
+#include "procedures/regression.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
 #include "ui/menu_bar.h"
@@ -48,13 +50,13 @@ constexpr CommandSpec table[] = {
   {203, "Keyboard entry",     K::Action,     0,   0,   0,   false, "", "", nullptr, nullptr},
   {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
-  {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, nullptr},
+  {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, procedures::runFrequencies},
   {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, nullptr},
   {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, nullptr},
   {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, nullptr},
   {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, nullptr},
   {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, nullptr},
-  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr},
+  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, procedures::runRegression},
   {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, nullptr},
   {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, nullptr},
   {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, nullptr},
