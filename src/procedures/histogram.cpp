@@ -94,7 +94,7 @@ void writeVertical(core::ProgramState& st, const HistogramChart& c) {
                      report::replicate(horizontalLine, w - 1) + teeDown +
                      report::replicate(horizontalLine, w * k - w - 1) + teeDown;
   if (c.minimum <= 0 && 0 <= c.minimum + k * c.increment) {
-    const size_t corner = 10;
+    const size_t corner = base.find(cornerBottomLeft);  // the blanks before it are a layout code
     const double steps = std::trunc(-c.minimum / c.increment);
     // Zero at the very end of the last interval lies one place past the line.
     if (steps >= 0 && steps <= k) {
