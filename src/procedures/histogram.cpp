@@ -19,14 +19,10 @@ using numeric::roundReal48;
 
 int roundHalfEven(double x) { return int(std::nearbyint(x)); }
 
-// Fills minimum and increment when they are to be chosen from the data.
-void chooseIntervals(const core::ValueStore& store, int k, double& minimum, double& increment) {
+// Fills minimum and increment when they are to be chosen from the data
+// between lo and hi.
+void chooseIntervals(double lo, double hi, int k, double& minimum, double& increment) {
   if (minimum != core::systemMissing && increment != core::systemMissing) return;
-  double lo = store.entries.front().first, hi = lo;
-  for (const core::ValueEntry& e : store.entries) {
-    lo = std::min(lo, e.first);
-    hi = std::max(hi, e.first);
-  }
   if (lo == hi) {
     minimum = lo;
     increment = 1;
@@ -37,6 +33,54 @@ void chooseIntervals(const core::ValueStore& store, int k, double& minimum, doub
     minimum = increment * std::trunc(lo / increment);
     if (lo < 0 && minimum != lo) minimum -= increment;
   }
+}
+
+// The chart of the values that `each(visit)` hands to visit(value, count), with
+// `moments()` giving their finished moments when the curve is asked for.
+template <class Each, class Moments>
+HistogramChart histogramOf(const HistogramSettings& settings, Each each, Moments moments,
+                           int outputWidth) {
+  HistogramChart c;
+  c.vertical = settings.vertical;
+  int k = settings.intervals;
+  if (c.vertical && k + 12 > outputWidth) {
+    k = outputWidth - 12;
+    c.adjusted = true;
+  }
+  c.intervals = k;
+  c.minimum = settings.minimum;
+  c.increment = settings.increment;
+  bool any = false;
+  double lo = 0, hi = 0;
+  each([&](double x, double) {
+    if (!any || x < lo) lo = x;
+    if (!any || x > hi) hi = x;
+    any = true;
+  });
+  // A fallback width of 0 cannot arise here (equal values take width 1), and the
+  // dialog refuses an increment of 0.
+  if (any) chooseIntervals(lo, hi, k, c.minimum, c.increment);
+  std::vector<double> counts(size_t(k), 0);
+  each([&](double x, double n) {
+    const double j = std::trunc((x - c.minimum) / c.increment);
+    if (j >= 0 && j <= 32766 && j + 1 <= k) counts[size_t(j)] += n;
+  });
+  c.counts.assign(counts.begin(), counts.end());
+  int32_t largest = 0;
+  for (int32_t n : c.counts) largest = std::max(largest, n);
+  c.unit = chartUnit(largest);
+  if (settings.normal && any) {
+    const MomentRecord m = moments();
+    if (m.spread != 0) {
+      c.curve = true;
+      const double sd = std::sqrt(m.spread);
+      for (int i = 1; i <= k; ++i) {
+        const double lower = c.minimum + (i - 1) * c.increment;
+        c.expected.push_back(expectedCount(lower, lower + c.increment, m.mean, sd, m.n));
+      }
+    }
+  }
+  return c;
 }
 
 void writeHorizontal(core::ProgramState& st, const HistogramChart& c) {
@@ -120,39 +164,23 @@ double expectedCount(double a, double b, double mu, double s, double n) {
 
 HistogramChart computeHistogram(const HistogramSettings& settings, const core::ValueStore& store,
                                 int outputWidth) {
-  HistogramChart c;
-  c.vertical = settings.vertical;
-  int k = settings.intervals;
-  if (c.vertical && k + 12 > outputWidth) {
-    k = outputWidth - 12;
-    c.adjusted = true;
-  }
-  c.intervals = k;
-  c.minimum = settings.minimum;
-  c.increment = settings.increment;
-  if (!store.entries.empty()) chooseIntervals(store, k, c.minimum, c.increment);
-  // A fallback width of 0 cannot arise here (equal values take width 1), and the
-  // dialog refuses an increment of 0.
-  c.counts.assign(size_t(k), 0);
-  for (const core::ValueEntry& e : store.entries) {
-    const double j = std::trunc((e.first - c.minimum) / c.increment);
-    if (j >= 0 && j <= 32766 && j + 1 <= k) ++c.counts[size_t(j)];
-  }
-  int32_t largest = 0;
-  for (int32_t n : c.counts) largest = std::max(largest, n);
-  c.unit = chartUnit(largest);
-  if (settings.normal && !store.entries.empty()) {
-    const MomentRecord m = columnMoments(store, 1);
-    if (m.spread != 0) {
-      c.curve = true;
-      const double sd = std::sqrt(m.spread);
-      for (int i = 1; i <= k; ++i) {
-        const double lower = c.minimum + (i - 1) * c.increment;
-        c.expected.push_back(expectedCount(lower, lower + c.increment, m.mean, sd, m.n));
-      }
-    }
-  }
-  return c;
+  return histogramOf(
+      settings,
+      [&](auto visit) {
+        for (const core::ValueEntry& e : store.entries) visit(e.first, 1.0);
+      },
+      [&] { return columnMoments(store, 1); }, outputWidth);
+}
+
+HistogramChart computeHistogram(const HistogramSettings& settings,
+                                const std::vector<ValueCount>& values, const MomentRecord& moments,
+                                int outputWidth) {
+  return histogramOf(
+      settings,
+      [&](auto visit) {
+        for (const ValueCount& v : values) visit(v.value, v.count);
+      },
+      [&] { return moments; }, outputWidth);
 }
 
 void writeHistogram(core::ProgramState& st, const HistogramChart& chart) {

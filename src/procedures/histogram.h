@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "procedures/univariate_stats.h"
+#include "procedures/value_count.h"
 
 namespace procedures {
 
@@ -36,6 +38,11 @@ struct HistogramChart {
 
 // The chart of the store's first values for a report `outputWidth` wide.
 HistogramChart computeHistogram(const HistogramSettings& settings, const core::ValueStore& store,
+                                int outputWidth);
+// The same chart of values given with their counts (in any order), whose
+// moments, variance finished, are known.
+HistogramChart computeHistogram(const HistogramSettings& settings,
+                                const std::vector<ValueCount>& values, const MomentRecord& moments,
                                 int outputWidth);
 
 void writeHistogram(core::ProgramState& st, const HistogramChart& chart);

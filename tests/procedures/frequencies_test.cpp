@@ -151,4 +151,51 @@ TEST(FrequencyReport, MoreThan250ValuesReplaceTableAndBarChartOnly) {
   }
 }
 
+// The counting pass keeps no values, only the table and the moments; what it
+// prints must be what the values themselves give, for every block.
+TEST(FrequencyReport, CountsGiveTheSameReportAsTheValues) {
+  std::vector<double> xs;
+  uint32_t r = 12345;
+  for (int i = 0; i < 3001; ++i) {
+    r = r * 1103515245u + 12345u;
+    xs.push_back(double(int(r >> 16) % 37 - 12) / 4 + 0.01);
+  }
+  struct Options { int sortBy, vertical, groups; };
+  for (const Options& c : std::vector<Options>{{0, 0, 10}, {1, 1, 7}, {0, 1, 2}}) {
+    std::string reports[2];
+    for (int path = 0; path < 2; ++path) {
+      testing_support::AnalysisFixture fx({"X"});
+      auto& st = *fx.st;
+      auto& o = st.options;
+      o.outputWidth = 80;
+      o.freqTable = o.freqBarChart = o.freqHistogram = o.freqNormal = 1;
+      o.freqDescriptives = o.freqPercentiles = 1;
+      o.freqSortBy = uint8_t(c.sortBy);
+      o.freqVertical = uint8_t(c.vertical);
+      o.freqIntervals = 9;
+      o.freqHistMinimum = o.freqHistIncrement = core::systemMissing;
+      o.freqPercentileCount = int16_t(c.groups);
+      st.data.dict.variables[1].decimals = 2;
+      st.data.store = storeOf(xs);
+      st.data.store.printDecimalsX = 2;
+      st.data.store.sysMissingCount = 3;
+      if (path == 0) {
+        procedures::writeFrequencyReport(st, 1, {});
+      } else {
+        procedures::VariableCounts counts;
+        counts.variable = 1;
+        counts.table = procedures::countFrequencies(st.data.store);
+        counts.moments = procedures::accumulateColumn(st.data.store, 1);
+        counts.valid = st.data.store.pairCount();
+        counts.sysMissing = 3;
+        procedures::writeFrequencies(
+            st, procedures::computeFrequencies(counts, st.data.dict.variables[1], o), {});
+      }
+      reports[path] = fx.report();
+    }
+    EXPECT_EQ(reports[1], reports[0]) << "sort " << c.sortBy << " vertical " << c.vertical;
+    EXPECT_NE(reports[0].find("Kurtosis"), std::string::npos);
+  }
+}
+
 }  // namespace
