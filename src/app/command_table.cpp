@@ -4,7 +4,9 @@
 #include "procedures/correlation_matrix.h"
 #include "procedures/crosstab.h"
 #include "procedures/descriptives.h"
+#include "procedures/frequencies.h"
 #include "procedures/means_oneway.h"
+#include "procedures/regression.h"
 #include "procedures/t_test.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
@@ -52,13 +54,13 @@ constexpr CommandSpec table[] = {
   {203, "Keyboard entry",     K::Action,     0,   0,   0,   false, "", "", nullptr, nullptr},
   {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
-  {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, nullptr},
+  {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, procedures::runFrequencies},
   {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, procedures::runCrosstab},
   {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, procedures::runMeansOneway},
   {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, procedures::runMeansOneway},
   {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, procedures::runTTest},
   {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, procedures::runCorrelationMatrix},
-  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr},
+  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, procedures::runRegression},
   {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, nullptr},
   {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, nullptr},
   {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, nullptr},
