@@ -1,12 +1,20 @@
 #include "app/command_table.h"
 
 #include "app/option_file.h"
+#include "procedures/association_matrix.h"
 #include "procedures/correlation_matrix.h"
 #include "procedures/crosstab.h"
 #include "procedures/descriptives.h"
 #include "procedures/frequencies.h"
+#include "procedures/kolmogorov_smirnov.h"
+#include "procedures/kruskal_wallis.h"
+#include "procedures/mann_whitney.h"
 #include "procedures/means_oneway.h"
+#include "procedures/median_test.h"
+#include "procedures/moses.h"
 #include "procedures/regression.h"
+#include "procedures/sign_test.h"
+#include "procedures/signed_ranks.h"
 #include "procedures/t_test.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
@@ -61,14 +69,14 @@ constexpr CommandSpec table[] = {
   {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, procedures::runTTest},
   {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, procedures::runCorrelationMatrix},
   {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, procedures::runRegression},
-  {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, nullptr},
-  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, nullptr},
-  {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, nullptr},
-  {504, "Kolmogorov-Smirnov", K::PairRunner, 2,  95,  96,   false, "KOLMOGOROV-SMIRNOV", "With ", nullptr, nullptr},
-  {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, nullptr},
-  {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, nullptr},
-  {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, nullptr},
-  {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, nullptr},
+  {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, procedures::runMannWhitney},
+  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks},
+  {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, procedures::runSignTest},
+  {504, "Kolmogorov-Smirnov", K::PairRunner, 2,  95,  96,   false, "KOLMOGOROV-SMIRNOV", "With ", nullptr, procedures::runKolmogorovSmirnov},
+  {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, procedures::runMoses},
+  {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis},
+  {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, procedures::runMedianTest},
+  {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, procedures::runAssociationMatrix},
   {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, nullptr},
   {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, nullptr},
   {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, nullptr},

@@ -1,0 +1,138 @@
+#include "procedures/association_matrix.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "data/analysis_checks.h"
+#include "data/memory.h"
+#include "data/value_store.h"
+#include "procedures/rank_test_common.h"
+#include "report/indicator.h"
+#include "report/report_writer.h"
+
+namespace procedures {
+
+namespace {
+
+const std::array<const char*, 9> names = {
+    "Kendall's Tau-a",         "Kendall's Tau-b",         "Kendall-Stuart's Tau-c",
+    "Somer's D : symetric",    "Somer's D : X dependent", "Somer's D : Y dependent",
+    "Goodman-Kruskall's Gamma", "Spearman's R",           "Pearson's R"};
+
+std::string starsFor(double p) {
+  if (p < 0.001) return "***";
+  if (p < 0.01) return "** ";
+  if (p < 0.05) return "*  ";
+  return report::blanks(3);
+}
+
+int variableAt(const core::VarList& list, int position) { return list.vars[size_t(position)]; }
+
+}  // namespace
+
+const char* associationName(int code) { return code >= 1 && code <= 9 ? names[size_t(code - 1)] : ""; }
+
+bool hasProbabilityFooter(int code) {
+  return code == KendallTauA || code == KendallTauB || code == KendallTauC || code == Spearman ||
+         code == Pearson;
+}
+
+AssociationCell computeAssociationCell(int code, core::ValueStore& store, bool sameVariable,
+                                       bool twoTailed, PairCoefficientWork& work) {
+  AssociationCell c;
+  c.cases = store.pairCount();
+  numeric::ConcordanceCounts counts;
+  const double v = r48(pairCoefficient(code, store, counts, work));
+  if (v == core::blankValue || (sameVariable && v == 1)) return c;
+  c.value = v;
+  double p = core::blankValue;
+  if (code >= KendallTauA && code <= SomersDYDependent)
+    p = numeric::concordanceSignificance(counts, c.cases);
+  else if (code == Pearson)
+    p = numeric::correlationProbability(v, c.cases);
+  else if (code == Spearman)
+    p = numeric::correlationProbabilityOfPairs(v, c.cases);
+  if (p != core::blankValue) c.probability = r48(twoTailed ? 2 * p : p);
+  return c;
+}
+
+AssociationPieces associationPieces(const core::ProgramState& st, bool exact,
+                                    const AssociationCell& cell) {
+  using namespace report;
+  AssociationPieces pieces;
+  pieces.cases = blanks(4) + "(" + intToText(cell.cases, 5) + ")";
+  if (cell.value == core::blankValue) {
+    pieces.value = blanks(3) + "." + blanks(7);
+    pieces.probability = blanks(4) + "P= ." + blanks(3);
+    return pieces;
+  }
+  pieces.value = formatNumber(st, cell.value, 8, 4);
+  pieces.probability =
+      blanks(4) + "P=" + formatNumber(st, cell.probability, 5, 3).substr(1).substr(0, 5);
+  pieces.value += exact ? blanks(3) : starsFor(cell.probability);
+  return pieces;
+}
+
+void runAssociationMatrix(core::ProgramState& st) {
+  using namespace report;
+  const auto& o = st.options;
+  const auto& d = st.data;
+  const int code = o.nparMatrixEstimator;
+  const bool exact = o.nparMatrixExactProb != 0;
+  const size_t mark = data::takeHeapMark(st);
+  st.memory.mark = mark;
+  PairCoefficientWork work;
+
+  writeReportLine(st, std::string("ASSOCIATION MATRIX: ") + associationName(code));
+  data::writeSelectionHeader(st);
+  const int perLine = std::max(o.outputWidth / 11 - 1, 1);
+  const int columns = d.yList.count;
+  for (int first = 1; first <= columns && !st.abortFlag; first += perLine) {
+    const int last = std::min(first + perLine - 1, columns);
+    std::string head = "\r\n" + blanks(10);
+    for (int j = first; j <= last; ++j)
+      head += padLeft(d.dict.variables[size_t(variableAt(d.yList, j))].name, 11);
+    writeReportLine(st, head);
+    writeReportLine(st, "");
+    for (int row = 1; row <= d.xList.count && !st.abortFlag; ++row) {
+      const int xv = variableAt(d.xList, row);
+      writeReport(st, padRight(d.dict.variables[size_t(xv)].name, 13));
+      std::string casesLine = blanks(10), probabilityLine = blanks(10);
+      for (int j = first; j <= last && !st.abortFlag; ++j) {
+        st.run.pairX = int16_t(row);
+        st.run.pairY = int16_t(j);
+        data::collectPairs(st, row, j);
+        if (data::checkPair(st, row, j)) {
+          const AssociationCell cell = computeAssociationCell(
+              code, st.data.store, xv == variableAt(d.yList, j), o.twoTailed != 0, work);
+          showIndicator(st, "", st.screen.colours.statusAttr);
+          const AssociationPieces pieces = associationPieces(st, exact, cell);
+          writeReport(st, pieces.value);
+          casesLine += pieces.cases;
+          probabilityLine += pieces.probability;
+        }
+        data::releaseProcedureMemory(st);
+      }
+      if (st.abortFlag) break;
+      writeReportLine(st, "");
+      if (exact) {
+        writeReportLine(st, casesLine);
+        if (hasProbabilityFooter(code)) writeReportLine(st, probabilityLine);
+      }
+      writeReportLine(st, "");
+    }
+  }
+  const std::string tails = tailsLabel(o.twoTailed);
+  if (hasProbabilityFooter(code) && !st.abortFlag) {
+    if (exact)
+      writeReportLine(st, "(Coefficient / (Case) / Probability " + tails + ")");
+    else
+      writeReportLine(st, "\r\nProbability " + tails + " :" + blanks(3) + "* - .05" + blanks(3) +
+                              "** - .01" + blanks(3) + "***. -.001");
+  }
+  reportEnd(st);
+  data::releaseToMark(st, mark);
+}
+
+}  // namespace procedures

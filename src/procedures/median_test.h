@@ -1,0 +1,40 @@
+// The median test: a chi-square test of the counts of Y above and at or below
+// the grand median in the groups of X (two codes, or the range between them).
+#pragma once
+#include <cstdint>
+
+#include "core/program_state.h"
+#include "numeric/sorting.h"
+#include "procedures/group_table.h"
+
+namespace procedures {
+
+struct MedianTestResults {
+  GroupTable table;  // groups in print order: by their count above the median
+  double cases = 0;  // N
+  double median = core::blankValue;
+  double above = 0, atOrBelow = 0;  // totals A and B
+  double chiSquare = core::blankValue;  // blankValue: fewer than two groups, no case,
+                                        // nothing above the median or too many codes
+  double p = core::blankValue;
+  int groupCount() const { return int(table.groups.size()); }
+};
+
+// Keeps the pairs with code a or b (extended: a <= x <= b) and returns the grand
+// median of y, leaving the store sorted by y.
+double keepMedianGroups(core::ProgramState& st, numeric::SortState& ss, int16_t a, int16_t b,
+                        bool extended);
+
+// The test from the kept pairs and their median.
+MedianTestResults computeMedianTest(const core::ValueStore& store, double median);
+
+// The chi-square of the store's pairs with the options' codes (filters the store),
+// or blankValue.
+double medianChiSquare(core::ProgramState& st);
+
+void writeMedianTest(core::ProgramState& st, const MedianTestResults& r);
+
+// The report of the current pair (command 507).
+void runMedianTest(core::ProgramState& st);
+
+}  // namespace procedures

@@ -1,0 +1,50 @@
+// The Moses test of extreme reactions: the exact one-tailed probability of the
+// span of the control group's ranks, whole and with outliers trimmed from both ends.
+#pragma once
+#include <cstdint>
+
+#include "core/program_state.h"
+
+namespace procedures {
+
+// C(n, k) as a double: 1 when k is 0, 0 when n < k or k < 0; infinity only
+// when C(n, k) itself is beyond the range of a double.
+double binomialCoefficient(int32_t n, int32_t k);
+
+// P(span of the control ranks after trimming h from each end <= m + g), with
+// m = nc - 2h control ranks left and ne experimental cases: the sum over
+// i = 0..g of C(i + m - 2, i) C(ne + 2h + 1 - i, ne - i), divided by C(nc + ne, nc).
+// Exact products while C(nc + ne, nc) is an exact integer, logarithms beyond,
+// so groups of thousands still give a probability; 0 when g < 0.
+double mosesProbability(int32_t g, int32_t nc, int32_t ne, int32_t h);
+
+struct MosesSpan {
+  double probability = 0;
+  double span = 0;
+};
+
+// The span of the control group (code gc) after h cases are trimmed from each
+// end, in a store of ranks sorted by rank, and its probability.
+MosesSpan mosesSpan(const core::ValueStore& ranked, int16_t gc, int32_t nc, int32_t ne, int32_t h);
+
+struct MosesResults {
+  int32_t nc = 0, ne = 0;
+  int32_t trimmed = 0;         // h
+  bool trimmingCut = false;    // fewer outliers removed than asked for
+  MosesSpan observed, afterTrimming;
+};
+
+// The outliers trimmed from each end: the requested number (0: 5 % of nc, at
+// least 1), at most (nc - 2) div 2.
+int32_t mosesTrimming(int32_t nc, int16_t requested);
+
+// The test from a store of ranks of the two groups, sorted by rank; every pair
+// whose x is not gc is experimental. nc or ne 0 leaves the spans unset.
+MosesResults computeMoses(const core::ValueStore& ranked, int16_t gc, int16_t requestedOutliers);
+
+void writeMoses(core::ProgramState& st, const MosesResults& r);
+
+// The report of the current pair (command 505).
+void runMoses(core::ProgramState& st);
+
+}  // namespace procedures

@@ -1,0 +1,53 @@
+#include "procedures/sign_test.h"
+
+#include <cmath>
+
+#include "numeric/distributions.h"
+#include "procedures/rank_test_common.h"
+#include "report/report_writer.h"
+
+namespace procedures {
+
+SignTestResults computeSignTest(const core::ValueStore& store, double tails) {
+  SignTestResults r;
+  r.cases = store.pairCount();
+  for (const core::ValueEntry& e : store.entries) {
+    if (e.first > e.second) r.minusCount += 1;
+    else if (e.first < e.second) r.plusCount += 1;
+  }
+  const double n = r.minusCount + r.plusCount;
+  if (n == 0) return r;
+  const double m = r.minusCount >= r.plusCount ? r.minusCount : r.plusCount;
+  r.z = (m - 0.5 - 0.5 * n) / (0.5 * std::sqrt(n));
+  r.p = tails * numeric::normalUpperTail(std::fabs(r.z));
+  return r;
+}
+
+double signZ(const core::ProgramState& st) { return computeSignTest(st.data.store, 1).z; }
+
+void writeSignTest(core::ProgramState& st, const SignTestResults& r) {
+  using namespace report;
+  const std::string& x = pairXName(st);
+  const std::string& y = pairYName(st);
+  writeReportLine(st, "\r\n" + blanks(15) + "Cases\r\n");
+  writeReportLine(st, formatNumber(st, r.minusCount, 20, 0) + "  - Diffs (" + y + " Lt " + x + ")");
+  writeReportLine(st, formatNumber(st, r.plusCount, 20, 0) + "  + Diffs (" + y + " Gt " + x + ")");
+  writeReportLine(st, formatNumber(st, r.cases - r.minusCount - r.plusCount, 20, 0) + "  Ties");
+  writeReportLine(st, blanks(17) + "---");
+  writeReportLine(st, intToText(int32_t(r.cases), 20) + "  Total");
+  writeReportLine(st, "\r\n" + blanks(10) + "Z =" + formatNumber(st, r.z, 8, 4) + blanks(8) +
+                          tailsLabel(st.options.signTwoTailed) + " P =" +
+                          formatNumber(st, r.p, 8, 4));
+}
+
+void runSignTest(core::ProgramState& st) {
+  const SignTestResults r = computeSignTest(st.data.store, tailsFactor(st.options.signTwoTailed));
+  if (st.abortFlag) return;
+  if (r.z == core::blankValue) {
+    report::writeReportLine(st, "\r\n*** Unable to calculate this statistic ***");
+    return;
+  }
+  writeSignTest(st, r);
+}
+
+}  // namespace procedures
