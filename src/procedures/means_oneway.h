@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "core/program_state.h"
+#include "procedures/group_table.h"  // maxGroups, shared with the rank tests
 #include "procedures/univariate_stats.h"
 
 namespace procedures {
 
-inline constexpr int maxGroups = 250;
 
 // One record per distinct X value (its key), in order of first appearance until
 // sorted, and the total of every Y value that entered a group.

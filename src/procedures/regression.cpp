@@ -102,28 +102,6 @@ std::string residualStrip(double residual, double s) {
   return strip;
 }
 
-RegressionFit accumulateRegression(const core::ValueStore& store) {
-  RegressionFit fit;
-  RegressionSums& s = fit.sums;
-  double k = 0;
-  for (const core::ValueEntry& e : store.entries) {
-    k += 1;
-    const double dx = roundReal48(e.first - s.meanX);
-    const double dy = roundReal48(e.second - s.meanY);
-    s.meanX = roundReal48(((k - 1) * s.meanX + e.first) / k);
-    s.meanY = roundReal48(((k - 1) * s.meanY + e.second) / k);
-    s.ssX = roundReal48(s.ssX + dx * ((k - 1) * dx) / k);
-    s.ssY = roundReal48(s.ssY + dy * ((k - 1) * dy) / k);
-    s.spXY = roundReal48(s.spXY + dx * ((k - 1) * dy) / k);
-  }
-  if (s.ssX * s.ssY > 0) {
-    fit.slope = s.spXY / s.ssX;
-    fit.intercept = s.meanY - fit.slope * s.meanX;
-    fit.r = roundReal48(s.spXY / std::sqrt(s.ssX * s.ssY));
-  }
-  return fit;
-}
-
 RegressionResults computeRegression(const core::ValueStore& store, const RegressionFit& fit,
                                     const RegressionOptions& options) {
   RegressionResults res;
@@ -136,7 +114,7 @@ RegressionResults computeRegression(const core::ValueStore& store, const Regress
     ssRes += d * d;
   }
   res.ssResidual = ssRes;
-  res.ssRegression = fit.sums.ssY - ssRes;
+  res.ssRegression = fit.ssY - ssRes;
   const double oneTailed = numeric::correlationProbabilityOfPairs(fit.r, res.n);
   res.significanceR = times(oneTailed, options.tails);
   res.probabilityF = times(oneTailed, 2);
@@ -145,7 +123,7 @@ RegressionResults computeRegression(const core::ValueStore& store, const Regress
   res.meanSquareResidual = ssRes / df;
   if (res.meanSquareResidual > 0) res.f = res.ssRegression / res.meanSquareResidual;
   res.s = std::sqrt(res.meanSquareResidual);
-  const auto& sums = fit.sums;
+  const auto& sums = fit;
   res.seSlope = res.s / std::sqrt(sums.ssX);
   res.seIntercept = res.s * std::sqrt(1.0 / res.n + sums.meanX * sums.meanX / sums.ssX);
   // The residual degrees of freedom of the fit, N - 2.

@@ -6,23 +6,12 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "procedures/regression_sums.h"
 
 namespace procedures {
 
-// Means and sums of squares and products about the means, each held to 6-byte
-// real precision as it is updated.
-struct RegressionSums {
-  double meanX = 0, meanY = 0, ssX = 0, ssY = 0, spXY = 0;
-};
-
-struct RegressionFit {
-  RegressionSums sums;
-  double r = core::blankValue;  // 6-byte; blankValue when either variable is constant
-  double slope = 0, intercept = 0;  // b and a; 0 when r is blankValue
-};
-
-// One pass of the updating algorithm over every pair of the store.
-RegressionFit accumulateRegression(const core::ValueStore& store);
+// The line and r come from the sums the correlation procedures share.
+using RegressionFit = RegressionSums;
 
 struct RegressionOptions {
   int tails = 2;             // of the significance of R on the first line
