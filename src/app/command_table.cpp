@@ -16,6 +16,7 @@
 #include "procedures/sign_test.h"
 #include "procedures/signed_ranks.h"
 #include "procedures/t_test.h"
+#include "simulation/simulation_commands.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
 #include "ui/menu_bar.h"
@@ -77,9 +78,9 @@ constexpr CommandSpec table[] = {
   {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis},
   {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, procedures::runMedianTest},
   {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, procedures::runAssociationMatrix},
-  {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, nullptr},
-  {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, nullptr},
-  {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, nullptr},
+  {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, simulation::runUnivariateSimulation},
+  {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, simulation::runBootstrapPair},
+  {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, simulation::runRandomPair},
 };
 // clang-format on
 
