@@ -48,6 +48,7 @@ void drawRandomPairs(std::vector<core::ValueEntry>& sample,
 }
 
 void runSimulation(core::ProgramState& st, int command) {
+  if (st.abortFlag) return;  // Escape during the collection: reported by the caller
   const core::OptionSet& o = st.options;
   core::ValueStore& store = st.data.store;
   SimulationRun run;

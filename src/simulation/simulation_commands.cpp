@@ -21,8 +21,12 @@ void runUnivariateSimulation(core::ProgramState& st) {
     data::collectPairs(st, 1, 1);
     report::writeReportLine(st, "UNIVARIATE SIMULATION: " + d.dict.variables[size_t(v)].name + " " +
                                     d.dict.labels[size_t(v)]);
-    data::writeSelectionHeader(st);
-    runSimulation(st, Univariate);
+    // As the pair runner: a string variable, Escape or a lack of memory during
+    // the collection is reported instead of a run.
+    if (data::checkPair(st, 1, 1)) {
+      data::writeSelectionHeader(st);
+      runSimulation(st, Univariate);
+    }
     data::releaseProcedureMemory(st);
     report::reportEnd(st);
   }

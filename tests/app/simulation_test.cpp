@@ -117,7 +117,7 @@ TEST(Simulation, TypeIErrorOfPearsonUnderRandomPairing) {
                                   "simRejectionRate = Yes", "simAlpha = blank"});
   EXPECT_NE(a.find(" SUBSAMPLING TYPE I ERROR ESTIMATE"), std::string::npos) << a;
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(a, m, std::regex("at \xE0 =0\\.0500\\s+([\\d.]+)%\\s+([\\d.]+)%"))) << a;
+  ASSERT_TRUE(std::regex_search(a, m, std::regex("at \xE0 =\\.0500\\s+([\\d.]+)%\\s+([\\d.]+)%"))) << a;
   for (int i : {1, 2}) {
     EXPECT_GE(std::stod(m[i]), 3.0) << a;
     EXPECT_LE(std::stod(m[i]), 7.0) << a;
@@ -155,7 +155,9 @@ TEST(Simulation, BiasCorrectionOfOtherCodesComparesSampleSizeWithCases) {
                                       "simSeed = 11", "simConfidence = Yes"};
   const std::string same = run(601, o);
   EXPECT_EQ(countOf(same, "Bias Corrected"), 1) << same;
-  EXPECT_EQ(countOf(same, "]       ["), 3) << same;  // both intervals on each line
+  // Both intervals on the 90 and 95 % lines (at 99 % with B = 200 the corrected
+  // lower share falls below 1/B and leaves blanks).
+  EXPECT_EQ(countOf(same, "]       ["), 2) << same;
   std::vector<std::string> smaller = o;
   smaller.push_back("simSampleSize = 20");
   const std::string other = run(601, smaller);
@@ -167,11 +169,12 @@ TEST(Simulation, RejectionTableColumns) {
   // Median test under random pairing: one column, no division by 2.
   const std::string m = run(603, {"simEstimator = 20", "simSamplings = 100", "simSeed = 8",
                                   "simRejectionRate = Yes", "simAlpha = 0.2",
-                                  "medianGroup1 = 1", "medianGroup2 = 10", "medianExtended = Yes"});
+                                  "medianGroup1 = 1", "medianGroup2 = 10", "medianExtended = Yes"},
+                      "<F10><F10>");  // the median test's own fields follow
   EXPECT_NE(m.find("\r\n" + std::string(25, ' ') + "2 tails\r\n"), std::string::npos) << m;
   EXPECT_EQ(countOf(m, "1 tail"), 0);
   EXPECT_EQ(countOf(m, "at \xE0 ="), 4);  // alpha 0.20 adds a fourth row
-  EXPECT_TRUE(std::regex_search(m, std::regex("at \xE0 =0\\.2000\\s+[\\d.]+%\r\n")));
+  EXPECT_TRUE(std::regex_search(m, std::regex("at \xE0 =\\.2000\\s+[\\d.]+%\r\n")));
   // Tau-b under the bootstrap: two columns and the power title.
   const std::string t = run(602, {"simEstimator = 2", "simSamplings = 100", "simSeed = 8",
                                   "simRejectionRate = Yes"});
@@ -194,14 +197,6 @@ TEST(Simulation, UndefinedObservedEstimate) {
   const std::string a = runProcedure(r).report;
   EXPECT_EQ(countOf(a, "*** non valid estimator ***"), 1) << a;
   EXPECT_EQ(countOf(a, "Using"), 0) << a;
-}
-
-TEST(Simulation, EscapeWhileDrawingStopsWithoutReport) {
-  const std::string a = run(602, {"simEstimator = 9", "simSamplings = 1000", "simSeed = 4"},
-                            "<F10><Interrupt>");
-  EXPECT_EQ(countOf(a, "*** User interrupted ***"), 1) << a;
-  EXPECT_EQ(countOf(a, "Bootstrap Confidence intervals"), 0) << a;
-  EXPECT_EQ(countOf(a, "Using 1000 subsampling"), 1) << a;
 }
 
 }  // namespace

@@ -138,3 +138,50 @@ TEST(RejectionTable, CountsStrictlyBelow) {
 }
 
 }  // namespace
+
+#include "../support/analysis_fixture.h"
+
+namespace {
+
+// Escape seen by the indicator after a stored sample: the message once, and
+// none of the report after the drawing.
+TEST(Run, EscapeWhileDrawingStopsWithoutReport) {
+  testing_support::AnalysisFixture f({"X", "Y"}, "<Interrupt>");
+  auto& o = f.st->options;
+  o.simEstimator = 2;
+  o.simSamplings = 1000;
+  o.simSeed = 4;
+  o.simSampleSize = 0;
+  o.simDescriptive = o.simConfidence = 1;
+  for (double i = 1; i <= 10; ++i) f.st->data.store.entries.push_back({i, double(int(i * 7) % 10)});
+  simulation::runSimulation(*f.st, simulation::Bivariate);
+  const std::string report = f.report();
+  EXPECT_NE(report.find("Using 1000 subsampling with 10 observations  (Seed = 4)"), std::string::npos)
+      << report;
+  size_t first = report.find("*** User interrupted ***");
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_EQ(report.find("*** User interrupted ***", first + 1), std::string::npos);
+  EXPECT_EQ(report.find("Bootstrap Confidence intervals"), std::string::npos);
+  EXPECT_TRUE(f.st->abortFlag);
+}
+
+// Without Escape the same run reports on all B estimates, sorted.
+TEST(Run, ResultsBecomeTheSortedStore) {
+  testing_support::AnalysisFixture f({"X", "Y"});
+  auto& o = f.st->options;
+  o.simEstimator = 2;
+  o.simSamplings = 100;
+  o.simSeed = 4;
+  o.simRejectionRate = 1;
+  for (double i = 1; i <= 10; ++i) f.st->data.store.entries.push_back({i, double(int(i * 7) % 10)});
+  simulation::runSimulation(*f.st, simulation::Bivariate);
+  const auto& s = f.st->data.store;
+  ASSERT_EQ(s.pairCount(), 100);
+  for (int32_t k = 2; k <= 100; ++k) EXPECT_LE(s.at(k - 1).first, s.at(k).first);
+  for (const auto& e : s.entries) {
+    EXPECT_GE(e.second, 0.0);  // a probability for every estimate
+    EXPECT_LE(e.second, 1.0);
+  }
+}
+
+}  // namespace
