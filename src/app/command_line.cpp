@@ -6,10 +6,11 @@
 namespace app {
 
 std::string usageText() {
-  return "Usage: ordinex [--keys FILE] [--screen FILE] [--record FILE] [/C] [/E] [/M]\n"
+  return "Usage: ordinex [--keys FILE] [--screen FILE] [--record FILE] [/B] [/C] [/E] [/M]\n"
          "  --keys FILE    run without a terminal, taking keys from a key script\n"
          "  --screen FILE  with --keys: write the screen to FILE at every <Snap>\n"
          "  --record FILE  write every key pressed to FILE as a key script\n"
+         "  /B             show the Bootstrap menu (resampling simulations)\n"
          "  /C             compact report file\n"
          "  /E             43 or 50 screen lines when the terminal has them\n"
          "  /M             monochrome colours\n"
@@ -52,16 +53,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   cl.compact = has('C');
   cl.extended = has('E');
   cl.monochrome = has('M');
+  cl.bootstrapMenu = has('B');
   for (const std::string& r : rest) {
     std::string u = r;
     std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     bool known = false;
-    for (char c : {'C', 'E', 'M'})
+    for (char c : {'B', 'C', 'E', 'M'})
       if (u.find(std::string("/") + c) != std::string::npos ||
           u.find(std::string("-") + c) != std::string::npos)
         known = true;
     if (!known) {
-      cl.error = "unknown switch \"" + r + "\" (known: /C, /E, /M)";
+      cl.error = "unknown switch \"" + r + "\" (known: /B, /C, /E, /M)";
       return cl;
     }
   }

@@ -14,6 +14,7 @@ struct CommandLine {
   bool compact = false;     // "/C"
   bool extended = false;    // "/E"
   bool monochrome = false;  // "/M"
+  bool bootstrapMenu = false;  // "/B": the menu bar offers the Bootstrap menu
   std::string error;        // set when the line cannot be used
 };
 

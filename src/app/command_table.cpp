@@ -2,15 +2,21 @@
 
 #include "app/option_file.h"
 #include "procedures/association_matrix.h"
+#include "procedures/correlation_matrix.h"
 #include "procedures/crosstab.h"
 #include "procedures/descriptives.h"
+#include "procedures/frequencies.h"
 #include "procedures/kolmogorov_smirnov.h"
 #include "procedures/kruskal_wallis.h"
 #include "procedures/mann_whitney.h"
+#include "procedures/means_oneway.h"
 #include "procedures/median_test.h"
 #include "procedures/moses.h"
+#include "procedures/regression.h"
 #include "procedures/sign_test.h"
 #include "procedures/signed_ranks.h"
+#include "procedures/t_test.h"
+#include "simulation/simulation_commands.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
 #include "ui/keyboard_entry.h"
@@ -58,13 +64,13 @@ constexpr CommandSpec table[] = {
   {203, "Keyboard entry",     K::Action,     0,   0,   0,   false, "", "", nullptr, ui::runKeyboardEntry},
   {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
-  {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, nullptr},
+  {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, procedures::runFrequencies},
   {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, procedures::runCrosstab},
-  {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, nullptr},
-  {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, nullptr},
-  {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, nullptr},
-  {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, nullptr},
-  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr},
+  {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, procedures::runMeansOneway},
+  {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, procedures::runMeansOneway},
+  {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, procedures::runTTest},
+  {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, procedures::runCorrelationMatrix},
+  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, procedures::runRegression},
   {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, procedures::runMannWhitney},
   {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks},
   {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, procedures::runSignTest},
@@ -73,9 +79,9 @@ constexpr CommandSpec table[] = {
   {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis},
   {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, procedures::runMedianTest},
   {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, procedures::runAssociationMatrix},
-  {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, nullptr},
-  {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, nullptr},
-  {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, nullptr},
+  {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, simulation::runUnivariateSimulation},
+  {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, simulation::runBootstrapPair},
+  {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, simulation::runRandomPair},
 };
 // clang-format on
 

@@ -73,7 +73,7 @@ void startUp(core::ProgramState& st, const CommandLine& cl) {
   st.dataSetOpen = false;
   st.run.selectionOn = 0;
   screen::cursorHidden(st.screen);
-  ui::buildMenuEntries(st);
+  ui::buildMenuEntries(st, cl.bootstrapMenu);
   st.currentMenu = 1;
   st.currentItem = 0;
   st.reportCursorX = st.reportCursorY = 1;

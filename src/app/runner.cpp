@@ -7,15 +7,6 @@
 
 namespace app {
 
-namespace {
-
-const std::string& labelOf(const core::ProgramState& st, int v) {
-  static const std::string none;
-  return v >= 1 && v <= core::maxVariables ? st.data.dict.labels[size_t(v)] : none;
-}
-
-}  // namespace
-
 void runPairs(core::ProgramState& st, const CommandSpec& command) {
   runPairs(st, command, command.run);
 }
@@ -39,7 +30,7 @@ void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProc
       st.run.pairY = int16_t(y);
       data::collectPairs(st, x, y);
       report::writeReport(st, title);
-      writePairHeading(st, d.yList.vars[size_t(y)], d.xList.vars[size_t(x)], joiner);
+      data::writePairHeading(st, d.yList.vars[size_t(y)], d.xList.vars[size_t(x)], joiner);
       if (data::checkPair(st, x, y)) {
         data::writeSelectionHeader(st);
         if (procedure) procedure(st);
@@ -48,20 +39,6 @@ void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProc
       report::reportEnd(st);
     }
   }
-}
-
-void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
-                      const std::string& joiner) {
-  const auto& a = st.data.dict.variables[size_t(yVariable)];
-  const auto& b = st.data.dict.variables[size_t(xVariable)];
-  const std::string& la = labelOf(st, yVariable);
-  const std::string& lb = labelOf(st, xVariable);
-  if (la.empty() && lb.empty()) {
-    report::writeReportLine(st, ":  " + a.name + " " + joiner + " " + b.name);
-    return;
-  }
-  report::writeReportLine(st, "\r\n\r\n" + report::blanks(6) + report::padRight(a.name, 10) + la);
-  report::writeReportLine(st, report::padLeft(joiner, 6) + report::padRight(b.name, 10) + lb);
 }
 
 }  // namespace app

@@ -23,9 +23,4 @@ void runPairs(core::ProgramState& st, const CommandSpec& command);
 // The same with another procedure for each pair (null: heading and end only).
 void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProcedure& procedure);
 
-// The heading of a pair (variable numbers; y first): two lines with the labels
-// when either variable has one, else ":  Y joiner X" on the line of the title.
-void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
-                      const std::string& joiner);
-
 }  // namespace app

@@ -16,6 +16,11 @@ const core::VariableInfo& yVariable(const core::ProgramState& st, int pairY) {
   return st.data.dict.variables[size_t(st.data.yList.vars[size_t(pairY)])];
 }
 
+const std::string& labelOf(const core::ProgramState& st, int v) {
+  static const std::string none;
+  return v >= 1 && v <= core::maxVariables ? st.data.dict.labels[size_t(v)] : none;
+}
+
 }  // namespace
 
 bool variablesUsable(const core::ProgramState& st, int pairX, int pairY) {
@@ -41,6 +46,20 @@ bool checkPair(core::ProgramState& st, int pairX, int pairY) {
     return false;
   }
   return true;
+}
+
+void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
+                      const std::string& joiner) {
+  const auto& a = st.data.dict.variables[size_t(yVariable)];
+  const auto& b = st.data.dict.variables[size_t(xVariable)];
+  const std::string& la = labelOf(st, yVariable);
+  const std::string& lb = labelOf(st, xVariable);
+  if (la.empty() && lb.empty()) {
+    report::writeReportLine(st, ":  " + a.name + " " + joiner + " " + b.name);
+    return;
+  }
+  report::writeReportLine(st, "\r\n\r\n" + report::blanks(6) + report::padRight(a.name, 10) + la);
+  report::writeReportLine(st, report::padLeft(joiner, 6) + report::padRight(b.name, 10) + lb);
 }
 
 void writeSelectionHeader(core::ProgramState& st) {

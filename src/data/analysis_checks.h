@@ -4,6 +4,7 @@
 // reach them.
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "core/program_state.h"
 
@@ -15,6 +16,10 @@ bool variablesUsable(const core::ProgramState& st, int pairX, int pairY);
 // false, with the reason in the report, when the pair cannot be analysed: a
 // string, date or memo variable, an interruption or a lack of memory.
 bool checkPair(core::ProgramState& st, int pairX, int pairY);
+// The heading of a pair (variable numbers; y first): two lines with the labels
+// when either variable has one, else ":  Y joiner X" on the line of the title.
+void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
+                      const std::string& joiner);
 // The "  SELECTION: " line, after an empty line, when a selection is in force
 // (never in keyboard mode, whose data are not filtered).
 void writeSelectionHeader(core::ProgramState& st);

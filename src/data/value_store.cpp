@@ -32,6 +32,8 @@ bool startCollection(core::ProgramState& st, bool takeChunk) {
   s.userMissingCount = 0;
   s.heapMark = takeHeapMark(st);
   if (!takeChunk) return false;
+  // Room for every case at once, so a large collection is not copied as it grows.
+  s.entries.reserve(size_t(st.keyboardMode ? core::keyboardRows : std::max(st.data.dict.caseCount, 0)));
   if (!chargeMemory(st, storeChunkBytes)) {
     st.abortFlag = st.outOfMemoryFlag = true;
     return false;

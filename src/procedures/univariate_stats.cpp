@@ -80,17 +80,20 @@ void shapeFromMoments(const core::ValueStore& store, const MomentRecord& moments
   }
 }
 
-std::optional<double> percentileValue(const core::ValueStore& store, int s, int g) {
-  const int32_t n = store.pairCount();
+std::optional<double> percentileValue(const OrderStatistic& x, int32_t n, int s, int g) {
   // The cut position is taken in extended precision, the step in 6-byte precision.
   const long double step = numeric::roundReal48(100.0 / g);
   const long double pos = (static_cast<long double>(n) + 1) * step * s * 0.01L;
   const long double k = std::trunc(pos);
   const long double f = pos - k;
   if (k < 1 || k + 1 > n) return std::nullopt;
-  const double lo = store.entries[size_t(k) - 1].first;
-  const double hi = store.entries[size_t(k)].first;
+  const double lo = x(int32_t(k));
+  const double hi = x(int32_t(k) + 1);
   return double(lo + (hi - lo) * f);
+}
+
+std::optional<double> percentileValue(const core::ValueStore& store, int s, int g) {
+  return percentileValue([&](int32_t k) { return store.at(k).first; }, store.pairCount(), s, g);
 }
 
 int statisticDecimals(const core::ValueStore& store) {
@@ -137,15 +140,27 @@ void writeStatisticsBlock(core::ProgramState& st, const ColumnSummary& sum, int 
 }
 
 void writePercentileTable(core::ProgramState& st, const core::ValueStore& sorted, int16_t g) {
+  writePercentileTable(st, [&](int32_t k) { return sorted.at(k).first; }, sorted.pairCount(),
+                       sorted.printDecimalsX, g);
+}
+
+void writePercentileTable(core::ProgramState& st, const OrderStatistic& x, int32_t n, int decimals,
+                          int16_t g) {
+  std::vector<std::optional<double>> values;
+  for (int s = 1; s <= g - 1; ++s) values.push_back(percentileValue(x, n, s, g));
+  writePercentileTable(st, values, decimals, g);
+}
+
+void writePercentileTable(core::ProgramState& st, const std::vector<std::optional<double>>& values,
+                          int decimals, int16_t g) {
   report::writeReportLine(st, "");
   const double step = numeric::roundReal48(100.0 / g);
   const std::string heading = "Percentile" + report::blanks(4) + "Value" + report::blanks(6);
   report::writeReport(st, heading + heading + heading);
   report::writeReportLine(st, "\r\n");
-  const int decimals = sorted.printDecimalsX;
   for (int s = 1; s <= g - 1; ++s) {
     report::writeReport(st, report::formatNumber(st, s * step, 7, 2));
-    const std::optional<double> v = percentileValue(sorted, s, g);
+    const std::optional<double>& v = values[size_t(s - 1)];
     report::writeReport(st, v ? report::formatNumber(st, *v, 12, decimals)
                               : report::blanks(7) + "." + report::blanks(4));
     if (s % 3 != 0) {

@@ -2,8 +2,10 @@
 // them (the statistics block and the percentile table).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
 #include "numeric/sorting.h"
@@ -79,8 +81,13 @@ void shapeFromMoments(const core::ValueStore& store, const MomentRecord& moments
 // longest run of equal values, the smallest among equally long runs.
 double modeOfSortedColumn(const core::ValueStore& store);
 
-// The s-th cut point of g equal groups for a store sorted by column 1; nothing
-// when the interpolation position falls outside 1..N.
+// The k-th smallest of n values (k = 1..n).
+using OrderStatistic = std::function<double(int32_t k)>;
+
+// The s-th cut point of g equal groups of n values; nothing when the
+// interpolation position falls outside 1..n.
+std::optional<double> percentileValue(const OrderStatistic& x, int32_t n, int s, int g);
+// The same for a store sorted by column 1.
 std::optional<double> percentileValue(const core::ValueStore& store, int s, int g);
 
 // Print decimals of the analysed variable, but at least 3.
@@ -93,6 +100,12 @@ void writeStatisticsBlock(core::ProgramState& st, const ColumnSummary& summary, 
 // The percentiles 100*s/g, s = 1..g-1, three to a line, of a store sorted by
 // column 1 with N >= 1.
 void writePercentileTable(core::ProgramState& st, const core::ValueStore& sorted, int16_t g);
+// The same for n values given in order, printed with `decimals`.
+void writePercentileTable(core::ProgramState& st, const OrderStatistic& x, int32_t n, int decimals,
+                          int16_t g);
+// The table of the cut points s = 1..g-1 already computed (values[s - 1]).
+void writePercentileTable(core::ProgramState& st, const std::vector<std::optional<double>>& values,
+                          int decimals, int16_t g);
 
 // Mean, standard deviation, minimum, maximum and n of a record whose variance is
 // finished, as one piece of text (not written).

@@ -9,7 +9,7 @@ namespace ui {
 using screen::attr;
 namespace key = screen::key;
 
-void buildMenuEntries(core::ProgramState& st) {
+void buildMenuEntries(core::ProgramState& st, bool bootstrapMenu) {
   static const char* const kEntries[] = {
       "\\File", "Open file    ", "I/O options  ", "save Keyboard", "Save options ",
       "Quit         ", "\\Variables", "Choose X - Y   ", "Selection      ", "Keyboard entry ",
@@ -22,6 +22,14 @@ void buildMenuEntries(core::ProgramState& st) {
   auto& e = st.ui.menu.entries;
   for (auto& s : e) s.clear();
   for (size_t i = 0; i < std::size(kEntries); ++i) e[i + 1] = kEntries[i];
+  if (bootstrapMenu) {
+    // Title and items ahead of the end marker, so the bar reads six menus.
+    e[31] = "\\Bootstrap";
+    e[32] = "Univariate";
+    e[33] = "Bivariate ";
+    e[34] = "Random    ";
+    e[35] = "\\\\";
+  }
   setEntryModeText(st, st.keyboardMode);
 }
 

@@ -18,7 +18,9 @@ struct Menu {
 };
 
 // The 40 menu definitions of the program, with the entry-mode item as given.
-void buildMenuEntries(core::ProgramState& st);
+// The sixth menu, Bootstrap, stands after the end marker unless
+// `bootstrapMenu` moves it before it (the "/B" switch).
+void buildMenuEntries(core::ProgramState& st, bool bootstrapMenu = false);
 // Sets item 4 of menu 2 to "Entry: FILE    " or "Entry: KEYBOARD".
 void setEntryModeText(core::ProgramState& st, bool keyboard);
 

@@ -113,8 +113,8 @@ TEST(Runner, SelectionHeaderFollowsTheHeadingOfAnAnalysedPair) {
 TEST(Runner, HeadingWithALabelTakesTwoLines) {
   RunnerFixture f;
   f.st->data.dict.labels[3] = "Body weight";
-  app::writePairHeading(*f.st, 3, 1, "BY ");  // Y B1 has a label, X A1 none
-  app::writePairHeading(*f.st, 4, 2, "BY ");
+  data::writePairHeading(*f.st, 3, 1, "BY ");  // Y B1 has a label, X A1 none
+  data::writePairHeading(*f.st, 4, 2, "BY ");
   EXPECT_EQ(f.report(),
             "\r\n\r\n      B1        Body weight\r\n"
             "   BY A1        \r\n"

@@ -1,0 +1,258 @@
+#include "procedures/correlation_matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/analysis_checks.h"
+#include "data/case_block.h"
+#include "data/case_loop.h"
+#include "data/memory.h"
+#include "data/value_store.h"
+#include "numeric/distributions.h"
+#include "procedures/regression_sums.h"
+#include "report/indicator.h"
+#include "report/report_writer.h"
+
+namespace procedures {
+
+namespace {
+
+using report::blanks;
+
+const char* title = "CORRELATION MATRIX: Pearson";
+
+std::string tailLabel(const core::ProgramState& st) {
+  return st.options.twoTailed ? "2-tailed" : "1-tailed";
+}
+
+double tailed(double p, bool twoTailed) {
+  return p == core::blankValue || !twoTailed ? p : 2 * p;
+}
+
+// The probability as the matrix prints it: formatNumber without its first
+// character, at most five characters (padded to five so the columns stay).
+std::string probabilityText(const core::ProgramState& st, double p) {
+  return report::padRight(report::formatNumber(st, p, 5, 3).substr(1, 5), 5);
+}
+
+struct BlockVariables {
+  std::vector<int> rowVars, columnVars;  // variable numbers, 0-based by position
+  std::vector<bool> rowNumeric, columnNumeric;
+};
+
+BlockVariables blockVariables(const core::ProgramState& st, const CorrelationBlock& b) {
+  const auto& d = st.data;
+  BlockVariables v;
+  for (int i = 1; i <= b.rows; ++i) {
+    const int var = d.xList.vars[size_t(b.offX + i)];
+    v.rowVars.push_back(var);
+    v.rowNumeric.push_back(core::isNumericType(d.dict.variables[size_t(var)].type));
+  }
+  for (int j = 1; j <= b.columns; ++j) {
+    const int var = d.yList.vars[size_t(b.offY + j)];
+    v.columnVars.push_back(var);
+    v.columnNumeric.push_back(core::isNumericType(d.dict.variables[size_t(var)].type));
+  }
+  return v;
+}
+
+// One pass over the cases into the block's cells. A cell takes the cases that
+// are complete for its pair (both values present; under listwise every listed
+// variable present); only cells of two numeric variables add to their sums.
+void accumulateBlock(core::ProgramState& st, CorrelationBlock& b, const BlockVariables& v) {
+  const auto& d = st.data;
+  const bool pairwise = st.options.missingPairwise != 0;
+  std::vector<double> x(size_t(b.rows)), y(size_t(b.columns));
+  std::vector<char> rowValid(size_t(b.rows)), columnValid(size_t(b.columns));
+  data::forEachSelectedCase(st, [&](int r) {
+    if (!pairwise) {
+      for (int i = 1; i <= d.xList.count; ++i)
+        if (data::isMissingValue(st, d.xList.vars[size_t(i)], d.block.slot(r, d.xList.vars[size_t(i)])))
+          return true;
+      for (int j = 1; j <= d.yList.count; ++j)
+        if (data::isMissingValue(st, d.yList.vars[size_t(j)], d.block.slot(r, d.yList.vars[size_t(j)])))
+          return true;
+    }
+    for (int i = 0; i < b.rows; ++i) {
+      x[size_t(i)] = d.block.slot(r, v.rowVars[size_t(i)]);
+      rowValid[size_t(i)] = !data::isMissingValue(st, v.rowVars[size_t(i)], x[size_t(i)]);
+    }
+    for (int j = 0; j < b.columns; ++j) {
+      y[size_t(j)] = d.block.slot(r, v.columnVars[size_t(j)]);
+      columnValid[size_t(j)] = !data::isMissingValue(st, v.columnVars[size_t(j)], y[size_t(j)]);
+    }
+    for (int i = 0; i < b.rows; ++i) {
+      if (!rowValid[size_t(i)]) continue;
+      CorrelationCell* cell = &b.cells[size_t(i * b.columns)];
+      const bool rowNumeric = v.rowNumeric[size_t(i)];
+      for (int j = 0; j < b.columns; ++j, ++cell) {
+        if (!columnValid[size_t(j)]) continue;
+        if (rowNumeric && v.columnNumeric[size_t(j)]) addCase(*cell, x[size_t(i)], y[size_t(j)]);
+        else ++cell->count;
+      }
+    }
+    return true;
+  });
+  report::showIndicator(st, "", st.screen.colours.statusAttr);
+}
+
+void writeCrossProducts(core::ProgramState& st, const CorrelationBlock& b,
+                        const BlockVariables& v) {
+  const auto& vars = st.data.dict.variables;
+  report::writeReportLine(st, "\r\nVariables" + blanks(13) + "Cases" + blanks(3) +
+                                  "Cross-Prod Dev" + blanks(3) + "Variance-Covar\r\n");
+  for (int i = 1; i <= b.rows; ++i) {
+    for (int j = 1; j <= b.columns; ++j) {
+      const int rv = v.rowVars[size_t(i - 1)], cv = v.columnVars[size_t(j - 1)];
+      // A variable with itself, and the second of two mirrored cells of a variable in both lists.
+      if (rv == cv || (vars[size_t(cv)].mark == 'z' && rv > cv)) continue;
+      const CorrelationCell& c = b.at(i, j);
+      const bool numeric = v.rowNumeric[size_t(i - 1)] && v.columnNumeric[size_t(j - 1)];
+      const double sp = numeric ? c.spXY : core::blankValue;
+      const double covariance = numeric && c.count > 1 ? c.spXY / (c.count - 1) : core::blankValue;
+      report::writeReportLine(st, report::padRight(vars[size_t(rv)].name, 9) +
+                                      report::padRight(vars[size_t(cv)].name, 9) +
+                                      report::intToText(c.count, 9) +
+                                      report::formatNumber(st, sp, 17, 4) +
+                                      report::formatNumber(st, covariance, 17, 4));
+    }
+  }
+  report::writeReportLine(st, "");
+}
+
+void writeMatrix(core::ProgramState& st, const CorrelationBlock& b, const BlockVariables& v) {
+  const auto& vars = st.data.dict.variables;
+  const bool exact = st.options.corrExactProb != 0, twoTailed = st.options.twoTailed != 0;
+  const int perLine = columnsPerLine(st.options.outputWidth);
+  for (int first = 1; first <= b.columns; first += perLine) {
+    const int last = std::min(first + perLine - 1, b.columns);
+    std::string header = blanks(10);
+    for (int j = first; j <= last; ++j)
+      header += report::padLeft(vars[size_t(v.columnVars[size_t(j - 1)])].name, 11);
+    report::writeReportLine(st, header);
+    report::writeReportLine(st, "");
+    for (int i = 1; i <= b.rows; ++i) {
+      const int rv = v.rowVars[size_t(i - 1)];
+      std::string line1 = "  " + report::padRight(vars[size_t(rv)].name, 11);
+      std::string line2 = blanks(10), line3 = blanks(10);
+      for (int j = first; j <= last; ++j) {
+        const CorrelationCell& c = b.at(i, j);
+        const bool diagonal = rv == v.columnVars[size_t(j - 1)];
+        const bool numeric = v.rowNumeric[size_t(i - 1)] && v.columnNumeric[size_t(j - 1)];
+        const CellResult res = cellCorrelation(c, numeric, twoTailed);
+        if (res.r == core::blankValue) {
+          line1 += blanks(5) + "." + blanks(5);
+          line2 += "  (" + report::intToText(c.count, 5) + ")  ";
+          line3 += blanks(3) + "P= ." + blanks(4);
+          continue;
+        }
+        line1 += report::formatNumber(st, res.r, 8, 4);
+        if (!exact) {
+          line1 += starCode(res.p, diagonal);
+          continue;
+        }
+        line1 += blanks(3);
+        line2 += blanks(4) + "(" + report::intToText(c.count, 5) + ")";
+        line3 += diagonal ? blanks(11) : blanks(4) + "P=" + probabilityText(st, res.p);
+      }
+      report::writeReportLine(st, line1);
+      if (exact) {
+        report::writeReportLine(st, line2);
+        report::writeReportLine(st, line3);
+        report::writeReportLine(st, "");
+      }
+    }
+    if (!exact) report::writeReportLine(st, "");
+    if (exact)
+      report::writeReportLine(st, "(Coefficient / (Case) / Probability " + tailLabel(st) + ")");
+    else
+      report::writeReportLine(st, "Probability " + tailLabel(st) + " :" + blanks(3) + "* - .05" +
+                                      blanks(3) + "** - .01" + blanks(3) + "***. -.001");
+    report::reportEnd(st);
+  }
+}
+
+// One block: its pass and its report. False when the command must stop (no
+// memory for the block, or Escape).
+bool runBlock(core::ProgramState& st, int offX, int offY) {
+  const auto& d = st.data;
+  CorrelationBlock b;
+  b.offX = offX;
+  b.offY = offY;
+  b.rows = std::min(correlationBlockSide, d.xList.count - offX);
+  b.columns = std::min(correlationBlockSide, d.yList.count - offY);
+  const size_t mark = data::takeHeapMark(st);
+  const BlockVariables v = blockVariables(st, b);
+  if (!st.abortFlag && data::memoryAvailable(st, correlationBlockBytes)) {
+    b.cells.assign(size_t(b.rows * b.columns), CorrelationCell{});
+    accumulateBlock(st, b, v);
+  }
+  report::showIndicator(st, "", st.screen.colours.statusAttr);
+  const bool going = !st.abortFlag;
+  if (!going) {
+    report::writeReportLine(st, st.outOfMemoryFlag ? "*** Not enough memory ***"
+                                                   : "*** User interupted ***");
+    report::reportEnd(st);
+  } else {
+    report::writeReportLine(st, title);
+    data::writeSelectionHeader(st);
+    if (st.options.corrCrossProducts) writeCrossProducts(st, b, v);
+    writeMatrix(st, b, v);
+  }
+  data::releaseToMark(st, mark);
+  return going;
+}
+
+void runKeyboardForm(core::ProgramState& st) {
+  report::writeReportLine(st, std::string(title) + "\r\n");
+  data::collectPairs(st, 1, 1);
+  const double r = accumulateRegression(st.data.store).r;
+  const int32_t n = st.data.store.pairCount();
+  report::writeReportLine(st, blanks(10) + "KEYBORD1\r\n");
+  report::writeReportLine(st, "KEYBORD2 " + report::formatNumber(st, r, 8, 4));
+  const double p = r == core::blankValue
+                       ? core::blankValue
+                       : tailed(numeric::correlationProbability(r, n), st.options.twoTailed != 0);
+  if (st.options.corrExactProb) {
+    report::writeReportLine(st, blanks(11) + "(" + report::intToText(n, 5) + ")");
+    report::writeReportLine(st, blanks(11) + "P=" + probabilityText(st, p));
+  } else {
+    std::string stars = starCode(p, false);
+    stars.erase(stars.find_last_not_of(' ') + 1);
+    report::writeReportLine(st, stars);
+  }
+  data::releaseProcedureMemory(st);
+}
+
+}  // namespace
+
+CellResult cellCorrelation(const CorrelationCell& c, bool bothNumeric, bool twoTailed) {
+  CellResult res{core::blankValue, core::blankValue};
+  if (!bothNumeric || c.ssX * c.ssY * c.spXY == 0) return res;
+  const double r = c.spXY / std::sqrt(c.ssX * c.ssY);
+  if (!std::isfinite(r)) return res;
+  res.r = r;
+  res.p = tailed(numeric::correlationProbability(r, c.count), twoTailed);
+  return res;
+}
+
+const char* starCode(double p, bool diagonal) {
+  if (diagonal || p == core::blankValue || p >= 0.05) return "   ";
+  if (p < 0.001) return "***";
+  if (p < 0.01) return "** ";
+  return "*  ";
+}
+
+void runCorrelationMatrix(core::ProgramState& st) {
+  if (st.keyboardMode) {
+    runKeyboardForm(st);
+    return;
+  }
+  const auto& d = st.data;
+  for (int offX = 0; offX < d.xList.count || offX == 0; offX += correlationBlockSide)
+    for (int offY = 0; offY < d.yList.count || offY == 0; offY += correlationBlockSide)
+      if (!runBlock(st, offX, offY)) return;
+}
+
+}  // namespace procedures

@@ -1,0 +1,83 @@
+// Frequencies: for every chosen variable the table of its distinct values, a
+// bar chart of their counts, a histogram, the statistics block and the
+// percentiles, as the options ask.
+//
+// One pass over the cases counts every chosen variable into a table of at most
+// 250 values, with its moments; everything the report prints follows from that
+// table. Only a variable with more distinct values (or keyboard data) has its
+// values gathered into the value store, for its histogram, statistics and
+// percentiles.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/program_state.h"
+#include "procedures/histogram.h"
+#include "procedures/univariate_stats.h"
+#include "procedures/value_count.h"
+
+namespace procedures {
+
+inline constexpr int maxFrequencyValues = 250;
+
+struct FrequencyTable {
+  std::vector<ValueCount> entries;  // in order of first appearance until sorted
+  bool tooMany = false;             // a 251st distinct value was met (and not counted)
+};
+
+// Counts the first values of the store; values equal as doubles share an entry.
+FrequencyTable countFrequencies(const core::ValueStore& store);
+
+// The table in report order: descending counts (the reverse of an ascending
+// sort), or ascending values, as numbers or as 8-character texts.
+FrequencyTable sortFrequencies(const FrequencyTable& table, bool byFrequency, bool numericValues);
+
+// A chosen variable as the counting pass left it.
+struct VariableCounts {
+  int variable = 0;
+  FrequencyTable table;   // first appearance order
+  MomentRecord moments;   // of the valid values in case order, variance not finished
+  int32_t valid = 0, sysMissing = 0, userMissing = 0;
+};
+
+// What the report of one variable prints.
+struct FrequencyResults {
+  int variable = 0;
+  int32_t valid = 0, sysMissing = 0, userMissing = 0;
+  int decimals = 0;      // the variable's print decimals
+  FrequencyTable table;  // in report order
+  std::optional<HistogramChart> histogram;
+  std::optional<ColumnSummary> summary;
+  int statisticDecimals = 3;
+  int16_t percentileGroups = 0;  // 0: no percentile table
+  std::vector<std::optional<double>> percentiles;  // cut points 1..groups-1
+};
+
+// The results of a numeric or other variable from its counts alone (its table
+// must not have overflowed).
+FrequencyResults computeFrequencies(const VariableCounts& counts, const core::VariableInfo& info,
+                                    const core::OptionSet& options);
+
+// The table of variable v with value labels, missing rows and totals.
+void writeFrequencyTable(core::ProgramState& st, const FrequencyResults& res,
+                         const core::ValueLabelTable& labels);
+
+// One bar per entry, in table order, with the count axis below.
+void writeBarChart(core::ProgramState& st, const FrequencyResults& res,
+                   const core::ValueLabelTable& labels);
+
+// Everything after the title: the table, bar chart, histogram, statistics,
+// percentiles and the Valid Cases line, as the options ask.
+void writeFrequencies(core::ProgramState& st, const FrequencyResults& res,
+                      const core::ValueLabelTable& labels);
+
+// The same for the values of variable v collected in the value store (at
+// least one), whose table may overflow. Sorts the store.
+void writeFrequencyReport(core::ProgramState& st, int v, const core::ValueLabelTable& labels);
+
+// Every variable marked x, y or z (KEYBRD1 and KEYBRD2 in keyboard mode) in
+// turn, each report ended on its own.
+void runFrequencies(core::ProgramState& st);
+
+}  // namespace procedures

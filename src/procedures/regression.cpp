@@ -1,0 +1,158 @@
+#include "procedures/regression.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/analysis_checks.h"
+#include "numeric/distributions.h"
+#include "numeric/real48.h"
+#include "procedures/scatter_plot.h"
+#include "report/number_format.h"
+#include "report/report_writer.h"
+#include "report/text_ops.h"
+
+namespace procedures {
+
+namespace {
+
+using numeric::roundReal48;
+constexpr double blank = core::blankValue;
+
+bool isBlank(double x) { return x == blank; }
+double plus(double a, double b) { return isBlank(a) || isBlank(b) ? blank : a + b; }
+double times(double a, double b) { return isBlank(a) || isBlank(b) ? blank : a * b; }
+
+std::string num(const core::ProgramState& st, double x, int w, int d) {
+  return report::formatNumber(st, x, w, d);
+}
+
+void writeResidualPlot(core::ProgramState& st, const core::ValueStore& store,
+                       const RegressionResults& res, int d) {
+  report::writeReportLine(st, "");
+  const double r = res.fit.r;
+  if (std::fabs(r) == 1 || isBlank(res.s) || !(res.s > 0)) {
+    report::writeReportLine(st, "*** Perfect correlation -- No residual ***");
+    return;
+  }
+  const std::string rule = report::padLeft(":.........:.........:", 67);
+  report::writeReportLine(st, "\r\n" + report::blanks(20) + "Standardized residual plot\r\n\r\nCase #" +
+                                  report::blanks(3) + "Predicted" + report::blanks(4) + "Obtained" +
+                                  report::blanks(4) + "Residual" + report::blanks(3) + "-3.0" +
+                                  report::blanks(6) + "0.0" + report::blanks(6) + "3.0");
+  report::writeReportLine(st, rule);
+  const double b = res.fit.slope, a = res.fit.intercept;
+  for (int32_t k = 1; k <= store.pairCount(); ++k) {
+    const core::ValueEntry& e = store.at(k);
+    const double predicted = b * e.first + a;
+    const double residual = e.second - predicted;
+    const std::string strip = residualStrip(residual, res.s);
+    report::writeReportLine(st, report::intToText(k, 6) + num(st, predicted, 12, d) +
+                                    num(st, e.second, 12, d) + num(st, residual, 12, d) +
+                                    report::blanks(4) + strip);
+  }
+  report::writeReportLine(st, rule);
+  report::writeReportLine(
+      st, "Case #   Predicted    Obtained    Residual   -3.0      0.0      3.0");
+}
+
+void writeRegression(core::ProgramState& st, const RegressionResults& res, int d,
+                     const std::string& xName, const std::string& yName, int tails, int level) {
+  const double r = res.fit.r;
+  report::writeReportLine(st, "\r\n\r\n" + report::blanks(7) + "R = " + num(st, r, 6, 4) +
+                                  report::blanks(7) + "R Square = " + num(st, r * r, 6, 4) +
+                                  report::blanks(7) + report::intToText(tails, 1) +
+                                  "-tailed sig. of R = " + num(st, res.significanceR, 6, 4));
+  report::writeReportLine(st, "\r\n  Analysis of Variance");
+  report::writeReportLine(st, report::blanks(34) + "Sum of" + report::blanks(9) + "Mean" +
+                                  report::blanks(12) + "F" + report::blanks(6) + "F");
+  report::writeReportLine(st, report::blanks(7) + "Source" + report::blanks(11) + "D.F." +
+                                  report::blanks(5) + "Squares" + report::blanks(7) + "Squares" +
+                                  report::blanks(9) + "Ratio  Prob.\r\n");
+  report::writeReportLine(st, report::blanks(7) + "Regression" + report::blanks(9) + "1" +
+                                  num(st, res.ssRegression, 14, d) +
+                                  num(st, res.ssRegression, 14, d) + num(st, res.f, 13, 4) +
+                                  num(st, res.probabilityF, 7, 4));
+  report::writeReportLine(st, report::blanks(7) + "Residual" + report::intToText(res.n - 2, 12) +
+                                  num(st, res.ssResidual, 14, d) +
+                                  num(st, res.meanSquareResidual, 14, d));
+  const RegressionFit& fit = res.fit;
+  report::writeReportLine(st, "\r\n  Regression equation   " + yName + " = " +
+                                  report::trimBlanks(num(st, fit.intercept, 12, d)) + " + (" +
+                                  xName + " * " + report::trimBlanks(num(st, fit.slope, 12, d)) +
+                                  ")\r\n");
+  report::writeReportLine(st, report::blanks(7) + "Value" + report::blanks(12) + "B" +
+                                  report::blanks(9) + "SE B" + report::intToText(level, 10) +
+                                  "% confidence interval\r\n");
+  report::writeReportLine(st, report::blanks(7) + "Intercept" + num(st, fit.intercept, 12, d) +
+                                  num(st, res.seIntercept, 11, d) + num(st, res.interceptLow, 15, d) +
+                                  " To " + num(st, res.interceptHigh, 11, d));
+  report::writeReportLine(st, report::blanks(7) + "Slope" + num(st, fit.slope, 16, d) +
+                                  num(st, res.seSlope, 11, d) + num(st, res.slopeLow, 15, d) +
+                                  " To " + num(st, res.slopeHigh, 11, d));
+}
+
+}  // namespace
+
+std::string residualStrip(double residual, double s) {
+  std::string strip = ".         .         .";
+  // Halves away from zero, unlike the other roundings of the report.
+  const double z = std::round(3 * residual / s);
+  if (z >= -10 && z <= 10) strip[size_t(10 + z)] = '*';
+  return strip;
+}
+
+RegressionResults computeRegression(const core::ValueStore& store, const RegressionFit& fit,
+                                    const RegressionOptions& options) {
+  RegressionResults res;
+  res.fit = fit;
+  res.n = store.pairCount();
+  const double b = fit.slope, a = fit.intercept;
+  double ssRes = 0;
+  for (const core::ValueEntry& e : store.entries) {
+    const double d = e.second - (b * e.first + a);
+    ssRes += d * d;
+  }
+  res.ssResidual = ssRes;
+  res.ssRegression = fit.ssY - ssRes;
+  const double oneTailed = numeric::correlationProbabilityOfPairs(fit.r, res.n);
+  res.significanceR = times(oneTailed, options.tails);
+  res.probabilityF = times(oneTailed, 2);
+  const int32_t df = res.n - 2;
+  if (df < 1) return res;  // two pairs: nothing is left to estimate the spread
+  res.meanSquareResidual = ssRes / df;
+  if (res.meanSquareResidual > 0) res.f = res.ssRegression / res.meanSquareResidual;
+  res.s = std::sqrt(res.meanSquareResidual);
+  const auto& sums = fit;
+  res.seSlope = res.s / std::sqrt(sums.ssX);
+  res.seIntercept = res.s * std::sqrt(1.0 / res.n + sums.meanX * sums.meanX / sums.ssX);
+  // The residual degrees of freedom of the fit, N - 2.
+  res.t = numeric::tQuantile(1 - (1 - options.confidenceLevel / 100.0) / 2, df);
+  const double margin = times(res.t, res.seIntercept), slopeMargin = times(res.t, res.seSlope);
+  res.interceptLow = plus(a, times(-1, margin));
+  res.interceptHigh = plus(a, margin);
+  res.slopeLow = plus(b, times(-1, slopeMargin));
+  res.slopeHigh = plus(b, slopeMargin);
+  return res;
+}
+
+void runRegression(core::ProgramState& st) {
+  const auto& d = st.data;
+  const core::ValueStore& store = d.store;
+  const RegressionFit fit = accumulateRegression(store);
+  if (!data::checkComputable(st, fit.r)) return;
+  const auto& o = st.options;
+  RegressionOptions opt;
+  opt.tails = o.regrTwoTailed ? 2 : 1;
+  opt.confidenceLevel = o.regrConfidenceLevel;
+  const RegressionResults res = computeRegression(store, fit, opt);
+
+  const std::string& xName = d.dict.variables[size_t(d.xList.vars[size_t(st.run.pairX)])].name;
+  const std::string& yName = d.dict.variables[size_t(d.yList.vars[size_t(st.run.pairY)])].name;
+  if (o.regrPlotXY) writeScatterPlot(st, computeScatterPlot(store, fit.slope, fit.intercept), xName, yName);
+  const int decimals = std::max<int>(store.printDecimalsY, 4);
+  writeRegression(st, res, decimals, xName, yName, opt.tails, opt.confidenceLevel);
+  if (o.regrPlotResiduals) writeResidualPlot(st, store, res, decimals);
+}
+
+}  // namespace procedures

@@ -1,0 +1,96 @@
+#include "procedures/scatter_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "procedures/chart_scale.h"
+#include "report/number_format.h"
+#include "report/report_writer.h"
+#include "report/text_ops.h"
+
+namespace procedures {
+
+namespace {
+
+constexpr int columns = 60, rows = 20;
+
+double roundHalfEven(double x) { return std::nearbyint(x); }
+
+std::array<std::string, 23> emptyFrame() {
+  std::array<std::string, 23> f;
+  f[0] = cornerTopLeft + std::string(61, horizontalLine) + cornerTopRight;
+  f[22] = std::string(1, cornerBottomLeft) + teeDown;
+  for (int t = 0; t < 6; ++t) f[22] += std::string(9, horizontalLine) + teeDown;
+  f[22] += cornerBottomRight;
+  for (int i = 2; i <= 22; ++i) {
+    std::string& r = f[size_t(i - 1)];
+    r = std::string(63, ' ');
+    r[0] = (i - 2) % 5 == 0 ? teeLeft : barLine;
+    r[62] = barLine;
+  }
+  return f;
+}
+
+// Start and width of one axis; a range of 0 gets width 1.
+void scaleAxis(double lo, double hi, int k, double& start, double& width) {
+  start = core::systemMissing;
+  width = chooseNiceWidth(lo, hi, k, start);
+  if (!(width > 0)) width = 1;
+}
+
+}  // namespace
+
+ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, double intercept) {
+  ScatterPlot p;
+  p.frame = emptyFrame();
+  if (store.entries.empty()) return p;
+  double xLo = store.entries[0].first, xHi = xLo, yLo = store.entries[0].second, yHi = yLo;
+  for (const core::ValueEntry& e : store.entries) {
+    xLo = std::min(xLo, e.first);
+    xHi = std::max(xHi, e.first);
+    yLo = std::min(yLo, e.second);
+    yHi = std::max(yHi, e.second);
+  }
+  scaleAxis(xLo, xHi, columns, p.x0, p.xWidth);
+  scaleAxis(yLo, yHi, rows, p.y0, p.yWidth);
+
+  std::array<std::array<int32_t, columns + 1>, rows + 1> cells{};
+  for (const core::ValueEntry& e : store.entries) {
+    const double col = roundHalfEven((e.first - p.x0) / p.xWidth) + 1;
+    const double row = roundHalfEven((e.second - p.y0) / p.yWidth) + 1;
+    if (col < 1 || col > columns + 1 || row < 1 || row > rows + 1) continue;
+    const int32_t n = ++cells[size_t(row - 1)][size_t(col - 1)];
+    p.frame[size_t(23 - row - 1)][size_t(col)] = n <= 9 ? char('0' + n) : '*';
+  }
+  for (int pos = 2; pos <= 62; ++pos) {
+    const double x = p.x0 + (pos - 2) * p.xWidth;
+    const double r = roundHalfEven((slope * x + intercept - p.y0) / p.yWidth) + 1;
+    if (r < 1 || r > rows + 1) continue;
+    char& c = p.frame[size_t(23 - r - 1)][size_t(pos - 1)];
+    if (c == ' ') c = bulletDot;
+  }
+  return p;
+}
+
+void writeScatterPlot(core::ProgramState& st, const ScatterPlot& plot, const std::string& xName,
+                      const std::string& yName) {
+  report::writeReportLine(st, "\r\n" + report::blanks(12) + report::centerText(xName, 63));
+  const std::string side = report::centerText(yName, 23);
+  const int yDecimals = report::autoDecimals(plot.y0, plot.yWidth);
+  for (int i = 1; i <= 23; ++i) {
+    std::string line = " ";
+    line += i <= int(side.size()) ? side[size_t(i - 1)] : ' ';
+    if (i >= 2 && (i - 2) % 5 == 0)
+      line += report::formatNumber(st, plot.y0 + (22 - i) * plot.yWidth, 11, yDecimals) + " ";
+    else
+      line += report::blanks(12);
+    report::writeReportLine(st, line + plot.frame[size_t(i - 1)]);
+  }
+  const int xDecimals = report::autoDecimals(plot.x0, plot.xWidth);
+  std::string scale = report::blanks(9);
+  for (int j = 0; j <= 6; ++j)
+    scale += " " + report::formatNumber(st, plot.x0 + 10 * j * plot.xWidth, 9, xDecimals);
+  report::writeReportLine(st, scale);
+}
+
+}  // namespace procedures

@@ -1,0 +1,38 @@
+#include "simulation/simulation_commands.h"
+
+#include "data/analysis_checks.h"
+#include "data/value_store.h"
+#include "report/report_writer.h"
+#include "simulation/resampling.h"
+#include "simulation/simulation_report.h"
+
+namespace simulation {
+
+void runUnivariateSimulation(core::ProgramState& st) {
+  auto& d = st.data;
+  for (int v = 1; v <= d.dict.recordWidth && v <= core::maxVariables; ++v) {
+    const char mark = d.dict.variables[size_t(v)].mark;
+    if (mark != 'x' && mark != 'y' && mark != 'z') continue;
+    if (st.dialogCancelled || st.abortFlag) break;
+    // The variable stands as both X and Y of the only pair.
+    d.xList.vars[1] = int16_t(v);
+    d.yList.vars[1] = int16_t(v);
+    st.run.pairX = st.run.pairY = 1;
+    data::collectPairs(st, 1, 1);
+    report::writeReportLine(st, "UNIVARIATE SIMULATION: " + d.dict.variables[size_t(v)].name + " " +
+                                    d.dict.labels[size_t(v)]);
+    // As the pair runner: a string variable, Escape or a lack of memory during
+    // the collection is reported instead of a run.
+    if (data::checkPair(st, 1, 1)) {
+      data::writeSelectionHeader(st);
+      runSimulation(st, Univariate);
+    }
+    data::releaseProcedureMemory(st);
+    report::reportEnd(st);
+  }
+}
+
+void runBootstrapPair(core::ProgramState& st) { runSimulation(st, Bivariate); }
+void runRandomPair(core::ProgramState& st) { runSimulation(st, RandomPairing); }
+
+}  // namespace simulation

@@ -1,0 +1,191 @@
+// The correlation matrix: blocks, column groups, stars and the cells that have
+// no coefficient.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/case_data.h"
+#include "procedures/correlation_matrix.h"
+
+namespace {
+
+using testing_support::text8;
+using Variable = testing_support::CaseVariable;
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(StarCode, Thresholds) {
+  struct Case {
+    double p;
+    bool diagonal;
+    const char* stars;
+  };
+  const Case cases[] = {
+      {0.05, false, "   "},    {0.0499, false, "*  "}, {0.01, false, "*  "},
+      {0.0099, false, "** "},  {0.001, false, "** "},  {0.00099, false, "***"},
+      {0.0, true, "   "},      {0.5, false, "   "},    {core::blankValue, false, "   "},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(procedures::starCode(c.p, c.diagonal), c.stars) << c.p;
+}
+
+TEST(ColumnsPerLine, ByOutputWidth) {
+  EXPECT_EQ(procedures::columnsPerLine(80), 6);
+  EXPECT_EQ(procedures::columnsPerLine(76), 5);
+  EXPECT_EQ(procedures::columnsPerLine(60), 4);
+  EXPECT_EQ(procedures::columnsPerLine(255), 22);
+}
+
+struct CorrelationRun : ::testing::Test, testing_support::CaseDataRun {
+  std::string run(uint8_t exact, int width = 80) {
+    auto& o = fx->st->options;
+    o.corrExactProb = exact;
+    o.twoTailed = 1;
+    o.missingPairwise = 1;
+    o.corrCrossProducts = 0;
+    o.outputWidth = int16_t(width);
+    o.extendedAscii = 1;
+    const size_t before = fx->report().size();
+    procedures::runCorrelationMatrix(*fx->st);
+    return fx->report().substr(before);
+  }
+  // n cases of `count` variables named prefix1.., variable v holding c * v + (c * c) % 7.
+  void variables(const std::string& prefix, int count, char mark, int cases,
+                 std::vector<Variable>& vars, std::vector<std::vector<double>>& rows) {
+    for (int v = 1; v <= count; ++v) vars.push_back({prefix + std::to_string(v), core::TypeNumber, 0, mark});
+    rows.resize(size_t(cases));
+    for (int c = 0; c < cases; ++c)
+      for (int v = 1; v <= count; ++v) rows[size_t(c)].push_back(double(c * v + (c * c) % 7));
+  }
+};
+
+// 50 row variables fit one block; 51 make two, each with its own title, its
+// own pass over the data and its own footer.
+TEST_F(CorrelationRun, BlocksOfFiftyRows) {
+  for (int rowsWanted : {50, 51}) {
+    std::vector<Variable> vars;
+    std::vector<std::vector<double>> rows, more;
+    variables("X", rowsWanted, 'x', 10, vars, rows);
+    variables("Y", 3, 'y', 10, vars, more);
+    for (size_t c = 0; c < rows.size(); ++c) rows[c].insert(rows[c].end(), more[c].begin(), more[c].end());
+    source = {};
+    fixture = std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{});
+    fx = fixture.get();
+    dataSet(vars, rows);
+    const std::string r = run(0);
+    const size_t blocks = rowsWanted == 50 ? 1 : 2;
+    EXPECT_EQ(occurrences(r, "CORRELATION MATRIX: Pearson"), blocks) << rowsWanted;
+    EXPECT_EQ(occurrences(r, "Probability 2-tailed :"), blocks) << rowsWanted;
+    EXPECT_EQ(source.delivered, blocks * source.bytes.size()) << rowsWanted;
+    // The second block holds the 51st row only.
+    if (blocks == 2) EXPECT_NE(r.find("  X51"), std::string::npos);
+    closeSource();
+  }
+}
+
+// Width 80 gives 6 columns a line: 6 columns make one group, 7 make two, each
+// with its header and footer.
+TEST_F(CorrelationRun, ColumnGroupsByWidth) {
+  for (int columns : {6, 7}) {
+    std::vector<Variable> vars;
+    std::vector<std::vector<double>> rows, more;
+    variables("A", 1, 'x', 8, vars, rows);
+    variables("B", columns, 'y', 8, vars, more);
+    for (size_t c = 0; c < rows.size(); ++c) rows[c].insert(rows[c].end(), more[c].begin(), more[c].end());
+    source = {};
+    fixture = std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{});
+    fx = fixture.get();
+    dataSet(vars, rows);
+    const std::string r = run(0);
+    const size_t groups = columns == 6 ? 1 : 2;
+    EXPECT_EQ(occurrences(r, "Probability 2-tailed :"), groups) << columns;
+    EXPECT_EQ(occurrences(r, std::string(80, '-')), groups) << columns;
+    EXPECT_NE(r.find(std::string(10, ' ') + "         B1         B2         B3         B4         B5"
+                                            "         B6\r\n"),
+              std::string::npos)
+        << r;
+    closeSource();
+  }
+}
+
+// The diagonal prints 1.0000 without stars and without a probability; a
+// constant variable, and a string variable on either side, print "." with the
+// case count. A: 1..5, B: 2,4,5,4,5 (R 4.2.2 cor.test(1:5, c(2,4,5,4,5)):
+// r 0.7745967, p 0.1240).
+TEST_F(CorrelationRun, DiagonalConstantAndStringCells) {
+  dataSet({{"A", core::TypeNumber, 0, 'z'},
+           {"NAME", core::TypeString, 0, 'x'},
+           {"B", core::TypeNumber, 0, 'y'},
+           {"K", core::TypeNumber, 0, 'y'},
+           {"CODE", core::TypeString, 0, 'y'}},
+          {{1, text8("ANNA"), 2, 3, text8("P")},
+           {2, text8("BERT"), 4, 3, text8("Q")},
+           {3, text8("CARL"), 5, 3, text8("R")},
+           {4, text8("DORA"), 4, 3, text8("S")},
+           {5, text8("EMIL"), 5, 3, text8("T")}});
+  const std::string r = run(1);
+  const std::string dot = std::string(5, ' ') + "." + std::string(5, ' ');
+  // Row A: A (diagonal), B, K (constant), CODE (string).
+  const std::string b10(10, ' ');
+  EXPECT_NE(r.find("\r\n  A" + b10 + "  1.0000   " + "   .7746   " + dot + dot + "\r\n" + b10 +
+                   "    (    5)    (    5)  (    5)    (    5)  \r\n" + b10 + std::string(11, ' ') +
+                   "    P= .124   P= .       P= .    \r\n"),
+            std::string::npos)
+      << r;
+  // Row NAME: a string row variable gives no coefficient anywhere.
+  EXPECT_NE(r.find("\r\n  NAME       " + dot + dot + dot + dot + "\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("(Coefficient / (Case) / Probability 2-tailed)"), std::string::npos) << r;
+}
+
+// Too little memory for a block's arrays: the message and no matrix.
+TEST_F(CorrelationRun, NotEnoughMemory) {
+  dataSet({{"A", core::TypeNumber, 0, 'x'}, {"B", core::TypeNumber, 0, 'y'}}, {{1, 2}, {2, 3}, {3, 5}});
+  auto& m = fx->st->memory;
+  m.budget = m.used + procedures::correlationBlockBytes + 2047;
+  const std::string r = run(0);
+  EXPECT_NE(r.find("*** Not enough memory ***"), std::string::npos) << r;
+  EXPECT_EQ(r.find("CORRELATION MATRIX"), std::string::npos) << r;
+  EXPECT_EQ(source.delivered, 0u);
+  m.budget += 1;
+  fx->st->abortFlag = fx->st->outOfMemoryFlag = false;  // as the next command starts
+  const std::string enough = run(0);
+  EXPECT_NE(enough.find("CORRELATION MATRIX"), std::string::npos) << enough;
+}
+
+// Escape while the first block is read: the message in place of the report,
+// and no further block.
+TEST_F(CorrelationRun, EscapeStopsTheCommand) {
+  withKeys("<Interrupt>");
+  std::vector<Variable> vars;
+  std::vector<std::vector<double>> rows, more;
+  variables("X", 51, 'x', 20, vars, rows);
+  variables("Y", 1, 'y', 20, vars, more);
+  for (size_t c = 0; c < rows.size(); ++c) rows[c].insert(rows[c].end(), more[c].begin(), more[c].end());
+  dataSet(vars, rows);
+  const std::string r = run(0);
+  EXPECT_EQ(r, "*** User interupted ***\r\n" + std::string(80, '-') + "\r\n");
+  EXPECT_EQ(source.delivered, 8u * 52 * 8);  // one block of eight cases
+}
+
+// Keyboard data: the one coefficient of the two keyboard variables, with the
+// pairs typed (rows with a value missing are left out). The pairs are those of
+// the diagonal test above: r .7746, two-tailed p .124 with 5 cases.
+TEST_F(CorrelationRun, KeyboardForm) {
+  auto& st = *fx->st;
+  st.keyboardMode = true;
+  const double pairs[][2] = {{1, 2}, {2, 4}, {3, 5}, {4, 4}, {5, 5}, {6, core::systemMissing}};
+  for (int i = 0; i < 6; ++i) st.data.keyboard.rows[size_t(i + 1)] = {pairs[i][0], pairs[i][1]};
+  fx->lists({core::keyboardVar1}, {core::keyboardVar2});
+  const std::string b10(10, ' '), b11(11, ' ');
+  EXPECT_EQ(run(1), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "KEYBORD1\r\n\r\n" +
+                        "KEYBORD2    .7746\r\n" + b11 + "(    5)\r\n" + b11 + "P= .124\r\n");
+  // Without exact probabilities: p >= .05 gives an empty star line.
+  EXPECT_EQ(run(0), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "KEYBORD1\r\n\r\n" +
+                        "KEYBORD2    .7746\r\n\r\n");
+}
+
+}  // namespace

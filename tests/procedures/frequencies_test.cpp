@@ -1,0 +1,201 @@
+// Frequency tables: the 250-value limit, both orders, category texts, and the
+// whole report of a labelled variable with both kinds of missing values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../support/analysis_fixture.h"
+#include "../support/golden.h"
+#include "procedures/category_value.h"
+#include "procedures/frequencies.h"
+
+namespace {
+
+using procedures::FrequencyTable;
+
+core::ValueStore storeOf(const std::vector<double>& xs) {
+  core::ValueStore s;
+  for (double x : xs) s.entries.push_back({x, 0});
+  return s;
+}
+
+double text8(const char* t) {
+  char bytes[8];
+  std::memset(bytes, ' ', 8);
+  std::memcpy(bytes, t, std::strlen(t));
+  double d;
+  std::memcpy(&d, bytes, 8);
+  return d;
+}
+
+TEST(FrequencyTable, TwoHundredFiftyDistinctValuesFitAndOneMoreIsTooMany) {
+  for (int distinct : {249, 250, 251, 260}) {
+    std::vector<double> xs;
+    for (int i = 0; i < distinct; ++i) xs.push_back(i * 0.5);
+    xs.push_back(0);  // a repeat of the first value is still counted
+    const FrequencyTable t = procedures::countFrequencies(storeOf(xs));
+    EXPECT_EQ(t.tooMany, distinct > 250) << distinct;
+    EXPECT_EQ(t.entries.size(), size_t(std::min(distinct, 250))) << distinct;
+    EXPECT_EQ(t.entries[0].count, 2) << distinct;
+  }
+}
+
+TEST(FrequencyTable, EntriesStandInOrderOfFirstAppearanceWithTheirCounts) {
+  const FrequencyTable t = procedures::countFrequencies(storeOf({3, 1, 3, 3, 2, 1, -0.0, 0}));
+  ASSERT_EQ(t.entries.size(), 4u);
+  const std::vector<std::pair<double, double>> want = {{3, 3}, {1, 2}, {2, 1}, {0, 2}};
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(t.entries[i].value, want[i].first);
+    EXPECT_EQ(t.entries[i].count, want[i].second);
+  }
+}
+
+TEST(FrequencyTable, SortByFrequenciesPutsTheLargestCountsFirst) {
+  FrequencyTable t;
+  t.entries = {{10, 5}, {20, 3}, {30, 5}};
+  const FrequencyTable s = procedures::sortFrequencies(t, true, true);
+  EXPECT_EQ(s.entries[0].count, 5);
+  EXPECT_EQ(s.entries[1].count, 5);
+  EXPECT_EQ(s.entries[2].value, 20);
+}
+
+TEST(FrequencyTable, SortByValueComparesNumbersOrStoredCharacters) {
+  FrequencyTable nums;
+  nums.entries = {{10, 1}, {-2, 1}, {3.5, 1}};
+  const FrequencyTable n = procedures::sortFrequencies(nums, false, true);
+  EXPECT_EQ(n.entries[0].value, -2);
+  EXPECT_EQ(n.entries[2].value, 10);
+
+  FrequencyTable texts;
+  texts.entries = {{text8("B"), 1}, {text8("AZ"), 1}, {text8("A"), 1}};
+  const FrequencyTable s = procedures::sortFrequencies(texts, false, false);
+  EXPECT_EQ(std::memcmp(&s.entries[0].value, "A       ", 8), 0);
+  EXPECT_EQ(std::memcmp(&s.entries[1].value, "AZ      ", 8), 0);
+  EXPECT_EQ(std::memcmp(&s.entries[2].value, "B       ", 8), 0);
+}
+
+TEST(CategoryValue, NumbersFormattedTextsTrimmedAndRightAligned) {
+  testing_support::AnalysisFixture fx({"N", "S"});
+  auto& vars = fx.st->data.dict.variables;
+  vars[2].type = core::TypeString;
+  vars[2].width = 3;
+  struct Case { int v; double value; int w, d; std::string want; };
+  for (const Case& c : std::vector<Case>{
+           {1, 2.5, 8, 1, "     2.5"},
+           {1, 0.25, 8, 2, "     .25"},
+           {1, core::systemMissing, 6, 0, "      "},
+           {2, text8(" ABCDE"), 6, 0, "    AB"},   // width 3 of the variable, then trimmed
+           {2, text8("XYZ"), 2, 0, "XYZ"}})       // a longer text is kept whole
+    EXPECT_EQ(procedures::formatCategoryValue(*fx.st, c.v, c.value, c.w, c.d), c.want) << c.want;
+}
+
+// A labelled variable with a user-missing value cannot come from a text data
+// file, so the collected store and the label table are set up here. Numbers
+// from R 4.2.2, x the 18 values below, T = 21 cases: table(x) 2 4 6 4 2;
+// 100 * table(x) / 21 and / 18, their cumsum; 100 * c(2, 1) / 21 = 9.5 4.8;
+// mean 3, sd(x) / sqrt(18) .280056, median 3, sd 1.188177, var 1.411765, with
+// m2 <- mean((x - 3)^2) skewness 0 and mean((x - 3)^4) / m2^2 - 3 = -.75, sum 54;
+// quantile(x, c(.25, .5, .75), type = 6) 2 3 4; hist(x, breaks = 1:6,
+// right = FALSE) 2 4 6 4 2 (width 1 from 1 by the width rule, by hand); curve
+// places round(18 * diff(pnorm(1:6, 3, sd(x))) / 0.2) = 14 27 27 14 4.
+TEST(FrequencyReport, LabelledVariableWithBothKindsOfMissingValues) {
+  testing_support::AnalysisFixture fx({"RATING"});
+  auto& st = *fx.st;
+  st.options.outputWidth = 80;
+  st.options.freqTable = 1;
+  st.options.freqBarChart = 1;
+  st.options.freqHistogram = 1;
+  st.options.freqVertical = 0;
+  st.options.freqNormal = 1;
+  st.options.freqIntervals = 5;
+  st.options.freqHistMinimum = core::systemMissing;
+  st.options.freqHistIncrement = core::systemMissing;
+  st.options.freqDescriptives = 1;
+  st.options.freqPercentiles = 1;
+  st.options.freqPercentileCount = 4;
+  st.data.dict.variables[1].missingValue = 9;
+  st.data.store = storeOf({3, 1, 2, 2, 4, 5, 3, 3, 4, 2, 3, 4, 1, 3, 5, 4, 3, 2});
+  st.data.store.userMissingCount = 2;
+  st.data.store.sysMissingCount = 1;
+  const core::ValueLabelTable labels = {{1, "Very poor"}, {2, "Poor"}, {3, "Fair"},
+                                        {4, "Good"},      {5, "Excellent"}, {9, "No answer"}};
+  procedures::writeFrequencyReport(st, 1, labels);
+  testing_support::expectGolden(
+      std::string(ORDINEX_SOURCE_DIR) + "/tests/procedures/golden/frequencies_labelled.txt",
+      fx.report());
+}
+
+TEST(FrequencyReport, MoreThan250ValuesReplaceTableAndBarChartOnly) {
+  testing_support::AnalysisFixture fx({"X"});
+  auto& st = *fx.st;
+  st.options.outputWidth = 80;
+  st.options.freqTable = 1;
+  st.options.freqBarChart = 1;
+  st.options.freqHistogram = 0;
+  st.options.freqDescriptives = 1;
+  st.options.freqPercentiles = 0;
+  for (int distinct : {250, 251}) {
+    std::vector<double> xs;
+    for (int i = 0; i < distinct; ++i) xs.push_back(i);
+    st.data.store = storeOf(xs);
+    const size_t before = fx.report().size();
+    procedures::writeFrequencyReport(st, 1, {});
+    const std::string r = fx.report().substr(before);
+    const bool refused = r.find("because there is to many values in one variable ***") != std::string::npos;
+    EXPECT_EQ(refused, distinct > 250) << distinct;
+    EXPECT_EQ(r.find("TOTAL") != std::string::npos, distinct <= 250) << distinct;
+    EXPECT_NE(r.find("Std Dev"), std::string::npos) << distinct;
+    EXPECT_NE(r.find("Valid Cases      " + std::to_string(distinct)), std::string::npos) << r;
+  }
+}
+
+// The counting pass keeps no values, only the table and the moments; what it
+// prints must be what the values themselves give, for every block.
+TEST(FrequencyReport, CountsGiveTheSameReportAsTheValues) {
+  std::vector<double> xs;
+  uint32_t r = 12345;
+  for (int i = 0; i < 3001; ++i) {
+    r = r * 1103515245u + 12345u;
+    xs.push_back(double(int(r >> 16) % 37 - 12) / 4 + 0.01);
+  }
+  struct Options { int sortBy, vertical, groups; };
+  for (const Options& c : std::vector<Options>{{0, 0, 10}, {1, 1, 7}, {0, 1, 2}}) {
+    std::string reports[2];
+    for (int path = 0; path < 2; ++path) {
+      testing_support::AnalysisFixture fx({"X"});
+      auto& st = *fx.st;
+      auto& o = st.options;
+      o.outputWidth = 80;
+      o.freqTable = o.freqBarChart = o.freqHistogram = o.freqNormal = 1;
+      o.freqDescriptives = o.freqPercentiles = 1;
+      o.freqSortBy = uint8_t(c.sortBy);
+      o.freqVertical = uint8_t(c.vertical);
+      o.freqIntervals = 9;
+      o.freqHistMinimum = o.freqHistIncrement = core::systemMissing;
+      o.freqPercentileCount = int16_t(c.groups);
+      st.data.dict.variables[1].decimals = 2;
+      st.data.store = storeOf(xs);
+      st.data.store.printDecimalsX = 2;
+      st.data.store.sysMissingCount = 3;
+      if (path == 0) {
+        procedures::writeFrequencyReport(st, 1, {});
+      } else {
+        procedures::VariableCounts counts;
+        counts.variable = 1;
+        counts.table = procedures::countFrequencies(st.data.store);
+        counts.moments = procedures::accumulateColumn(st.data.store, 1);
+        counts.valid = st.data.store.pairCount();
+        counts.sysMissing = 3;
+        procedures::writeFrequencies(
+            st, procedures::computeFrequencies(counts, st.data.dict.variables[1], o), {});
+      }
+      reports[path] = fx.report();
+    }
+    EXPECT_EQ(reports[1], reports[0]) << "sort " << c.sortBy << " vertical " << c.vertical;
+    EXPECT_NE(reports[0].find("Kurtosis"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The estimators on one small sample, against R 4.2.2 (commands in each case),
+// and the test probabilities with the tests' own degrees of freedom.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../support/analysis_fixture.h"
+#include "simulation/estimators.h"
+
+namespace {
+
+using testing_support::AnalysisFixture;
+
+// x: group codes 1 and 2; y: the measure.
+// R: x <- c(1,1,1,1,2,2,2,2); y <- c(3,5,8,6,4,7,9,12)
+const std::vector<double> xs = {1, 1, 1, 1, 2, 2, 2, 2};
+const std::vector<double> ys = {3, 5, 8, 6, 4, 7, 9, 12};
+
+struct Sample : AnalysisFixture {
+  Sample() : AnalysisFixture({"X", "Y"}) {
+    auto& o = st->options;
+    o.ttestIndependent = 1;
+    o.ttestGroup1 = o.mwGroup1 = o.medianGroup1 = 1;
+    o.ttestGroup2 = o.mwGroup2 = o.medianGroup2 = 2;
+    o.onewayRangeLow = o.kwRangeLow = 1;
+    o.onewayRangeHigh = o.kwRangeHigh = 2;
+    o.medianExtended = 0;
+    fill(xs, ys);
+  }
+  void fill(const std::vector<double>& x, const std::vector<double>& y) {
+    auto& s = st->data.store;
+    s.entries.clear();
+    for (size_t i = 0; i < x.size(); ++i) s.entries.push_back({x[i], y[i]});
+    s.sortedBy = 0;
+  }
+  double estimate(int code) {
+    fill(xs, ys);
+    return simulation::estimate(*st, code, work);
+  }
+  simulation::EstimatorWork work;
+};
+
+// Hand counts for 1..7: P = 12, Q = 4, 12 pairs tied on x only, 28 pairs, m = 2.
+// For 21..27 the univariate estimators read x: R mean(x) etc.
+TEST(Estimators, EachCodeComputesItsStatistic) {
+  struct Case {
+    int code;
+    double expected;
+    const char* source;
+  } cases[] = {
+      {1, 8.0 / 28, "tau-a (P-Q)/28"},
+      {2, 0.3779644730, "cor(x, y, method = 'kendall')"},
+      {3, 0.5, "tau-c 2m(P-Q)/(n^2(m-1))"},
+      {4, 16.0 / 44, "Somers' d symmetric 2(P-Q)/(16+28)"},
+      {7, 0.5, "gamma (P-Q)/(P+Q)"},
+      {8, 0.4364357805, "cor(x, y, method = 'spearman')"},
+      {9, 0.4583492485, "cor(x, y)"},
+      {10, 2.5, "coef(lm(y ~ x))[2]"},
+      {11, 3.0, "coef(lm(y ~ x))[1]"},
+      {12, -1.2632278816, "t.test(y[x==1], y[x==2])$statistic"},
+      {13, 1.5957446809, "anova(lm(y ~ factor(x)))$F[1]"},
+      {14, -2.5, "mean(g1) - mean(g2)"},
+      {15, -7.0, "var(g1) - var(g2)"},
+      {16, -1.154701, "(U - n1 n2 / 2) / sqrt(n1 n2 (n + 1) / 12), U = 4, no ties"},
+      {19, 1.3333333333, "kruskal.test(y ~ factor(x))$statistic"},
+      {21, 1.5, "mean(x)"},
+      {22, 0.2857142857, "var(x)"},
+      {23, 0.5345224838, "sd(x)"},
+      {24, 0.1889822365, "sd(x) / sqrt(8)"},
+      {25, 1.5, "median(x)"},
+      {26, -2.0, "mean((x-m)^4)/m2^2 - 3"},
+      {27, 0.0, "mean((x-m)^3)/m2^1.5"},
+  };
+  for (const Case& c : cases) {
+    Sample s;
+    EXPECT_NEAR(s.estimate(c.code), c.expected, 2e-6) << c.code << " " << c.source;
+  }
+}
+
+TEST(Estimators, UndefinedOnASampleThatCannotCarryThem) {
+  Sample s;
+  // One group only: no t, F, U, H or median test; a constant x: no correlation.
+  s.fill({1, 1, 1}, {3, 4, 5});
+  for (int code : {9, 10, 12, 13, 14, 16, 19, 20}) {
+    s.fill({1, 1, 1}, {3, 4, 5});
+    EXPECT_EQ(simulation::estimate(*s.st, code, s.work), core::blankValue) << code;
+  }
+}
+
+// U = n1 n2 / 2 gives Z = 0, not an undefined value; H = 0 is not corrected.
+TEST(Estimators, CentredRankStatisticsAreZero) {
+  Sample s;
+  s.fill({1, 2, 2, 1}, {1, 2, 3, 4});
+  EXPECT_EQ(simulation::estimate(*s.st, 16, s.work), 0.0);
+  s.fill({1, 2, 2, 1, 1, 2}, {1, 1, 2, 2, 3, 3});
+  EXPECT_EQ(simulation::estimate(*s.st, 19, s.work), 0.0);
+}
+
+// The t-test's own degrees of freedom: Welch's for two groups, pairs - 1 when
+// paired. R: pt(-1.2632278816, 5.0015094340) = 0.1310960425;
+// t.test(x, y, paired = TRUE): t = -5.4745660820, df 7, pt(t, 7) = 0.0004656653.
+TEST(Estimators, StudentTProbabilityUsesTheTestsDegreesOfFreedom) {
+  Sample s;
+  double t = s.estimate(12);
+  EXPECT_NEAR(s.work.df, 5.0015094340, 1e-6);
+  EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.1310960425, 2e-4);
+  s.st->options.ttestIndependent = 0;
+  t = s.estimate(12);
+  EXPECT_NEAR(t, -5.4745660820, 1e-6);
+  EXPECT_EQ(s.work.df, 7);
+  EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.0004656653, 2e-5);
+}
+
+// R: pf(1.5957446809, 1, 6, lower.tail = FALSE) = 0.2533739644;
+// pchisq(1.3333333333, 1, lower.tail = FALSE) = 0.2482130789; pnorm(-1.154701) = 0.1241065.
+TEST(Estimators, TestProbabilities) {
+  Sample s;
+  double v = s.estimate(13);
+  EXPECT_NEAR(simulation::testProbability(13, v, s.work), 0.2533739644, 1e-4);
+  v = s.estimate(19);
+  EXPECT_NEAR(simulation::testProbability(19, v, s.work), 0.2482130789, 1e-4);
+  v = s.estimate(16);
+  EXPECT_NEAR(simulation::testProbability(16, v, s.work), 0.1241065, 1e-5);
+  for (int code : {10, 11, 14, 15, 21, 25, 27})
+    EXPECT_EQ(simulation::testProbability(code, s.estimate(code), s.work), core::blankValue) << code;
+}
+
+TEST(Estimators, NamesAndDecimals) {
+  EXPECT_STREQ(simulation::estimatorName(1), "Kendall's Tau-a");
+  EXPECT_STREQ(simulation::estimatorName(27), "Skewness");
+  EXPECT_STREQ(simulation::estimatorName(0), "");
+  EXPECT_STREQ(simulation::estimatorName(28), "");
+  core::ValueStore s;
+  s.printDecimalsX = 5;
+  s.printDecimalsY = 1;
+  EXPECT_EQ(simulation::estimateDecimals(9, s), 4);
+  EXPECT_EQ(simulation::estimateDecimals(10, s), 3);  // Y's 1, raised to 3
+  EXPECT_EQ(simulation::estimateDecimals(21, s), 5);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The generator's exact sequence, the drawing schemes and the interval and
+// table arithmetic of the report.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "simulation/resampling.h"
+#include "simulation/simulation_report.h"
+
+namespace {
+
+using simulation::RandomGenerator;
+
+// Python: s = 12345; s = (s * 134775813 + 1) % 2**32; (s >> 16) % 5 + 1, ten times.
+TEST(RandomGenerator, Seed12345GivesTheIndexSequence) {
+  RandomGenerator g{12345};
+  std::vector<uint32_t> got;
+  for (int i = 0; i < 10; ++i) got.push_back(simulation::randomBelow(g, 5) + 1);
+  EXPECT_EQ(got, (std::vector<uint32_t>{5, 4, 1, 2, 4, 3, 4, 3, 1, 3}));
+  // The first seed: 12345 * 134775813 + 1 = 1663807411486, mod 2^32 = 1655067934.
+  RandomGenerator h{12345};
+  simulation::randomBelow(h, 0);
+  EXPECT_EQ(h.seed, 1655067934u);
+}
+
+TEST(RandomGenerator, BoundZeroGivesZeroAndStillSteps) {
+  RandomGenerator g{1};
+  EXPECT_EQ(simulation::randomBelow(g, 0), 0u);
+  EXPECT_EQ(g.seed, 134775814u);
+}
+
+TEST(RandomGenerator, ClockSeedPacksTheTimeOfDay) {
+  // 13:45:30.25: high 16 bits 30 * 256 + 25, low 13 * 256 + 45.
+  EXPECT_EQ(simulation::seedFromTimeOfDay(13, 45, 30, 25), (7705u << 16) | 3373u);
+  EXPECT_EQ(simulation::runSeed(-7), uint32_t(-7));
+}
+
+std::vector<core::ValueEntry> observed() { return {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}}; }
+
+TEST(Drawing, BootstrapTakesWholeEntriesInTheGeneratorsOrder) {
+  std::vector<core::ValueEntry> sample(5);
+  RandomGenerator g{12345};
+  simulation::drawBootstrap(sample, observed(), g);
+  const double firsts[] = {5, 4, 1, 2, 4};
+  for (size_t p = 0; p < 5; ++p) {
+    EXPECT_EQ(sample[p].first, firsts[p]);
+    EXPECT_EQ(sample[p].second, firsts[p] * 10);
+  }
+}
+
+// Per slot: c, d, then the exchange draw. Indices 5, 4, (1: exchange), 2, 4, (3 -> 0: none), ...
+TEST(Drawing, RandomPairingDrawsXThenYThenTheExchange) {
+  std::vector<core::ValueEntry> sample(2);
+  RandomGenerator g{12345};
+  simulation::drawRandomPairs(sample, observed(), false, g);
+  EXPECT_EQ(sample[0].first, 5);
+  EXPECT_EQ(sample[0].second, 40);
+  EXPECT_EQ(sample[1].first, 1);
+  EXPECT_EQ(sample[1].second, 20);
+
+  RandomGenerator ref{12345}, e{12345};
+  std::vector<core::ValueEntry> swapped(200);
+  simulation::drawRandomPairs(swapped, observed(), true, e);
+  int exchanged = 0;
+  for (const auto& s : swapped) {
+    const uint32_t c = simulation::randomBelow(ref, 5), d = simulation::randomBelow(ref, 5);
+    const bool swap = simulation::randomBelow(ref, 2) == 1;
+    exchanged += swap;
+    EXPECT_EQ(s.first, swap ? observed()[d].second : observed()[c].first);
+    EXPECT_EQ(s.second, swap ? observed()[c].first : observed()[d].second);
+  }
+  // About half of the pairs exchanged.
+  EXPECT_GT(exchanged, 70);
+  EXPECT_LT(exchanged, 130);
+}
+
+core::ValueStore sortedResults(int b) {
+  core::ValueStore s;
+  for (int i = 1; i <= b; ++i) s.entries.push_back({double(i), 0});
+  s.sortedBy = 1;
+  return s;
+}
+
+TEST(Intervals, PercentileLimitsInterpolateBetweenOrderedEstimates) {
+  // B = 1000 at 95 %: v(25) and v(975) (values i at position i).
+  auto l = simulation::percentileInterval(sortedResults(1000), 0.025, 0.025);
+  EXPECT_NEAR(l.lower, 25, 1e-9);
+  EXPECT_NEAR(l.upper, 975, 1e-9);
+  // B = 100 at 90 %: 5 and 95; a lower position below 1 has no limit.
+  l = simulation::percentileInterval(sortedResults(100), 0.05, 0.05);
+  EXPECT_NEAR(l.lower, 5, 1e-9);
+  EXPECT_NEAR(l.upper, 95, 1e-9);
+  l = simulation::percentileInterval(sortedResults(100), 0.005, 0.005);
+  EXPECT_EQ(l.lower, core::blankValue);
+  // Interpolation at 12.5 between v(12) and v(13); the upper end at B reads v(B).
+  l = simulation::percentileInterval(sortedResults(100), 0.125, 0.0);
+  EXPECT_NEAR(l.lower, 12.5, 1e-9);
+  EXPECT_NEAR(l.upper, 100, 1e-9);
+}
+
+TEST(Intervals, LevelsAroundTheExtraValue) {
+  struct Case {
+    double v;
+    std::vector<double> levels;
+  } cases[] = {
+      {80, {80, 90, 95, 99}}, {95, {90, 95, 99}},    {92.5, {90, 92.5, 95, 99}},
+      {99.9, {90, 95, 99, 99.9}}, {0, {90, 95, 99}}, {100, {90, 95, 99}},
+      {core::systemMissing, {90, 95, 99}},
+  };
+  for (const Case& c : cases) {
+    double levels[4];
+    const int n = simulation::confidenceLevels(c.v, levels);
+    EXPECT_EQ(std::vector<double>(levels, levels + n), c.levels) << c.v;
+  }
+}
+
+// p0 = 0.5 leaves the plain shares; R: pnorm(2 * qnorm(0.3) - qnorm(0.975)) = 0.00131156 and
+// 1 - pnorm(2 * qnorm(0.3) + qnorm(0.975)) = 0.1811048 (to the deviate approximation's 3e-3).
+TEST(Intervals, BiasCorrectionShiftsTheShares) {
+  auto s = simulation::biasCorrectedShares(0.5, 0.025);
+  EXPECT_NEAR(s.below, 0.025, 1e-4);
+  EXPECT_NEAR(s.above, 0.025, 1e-4);
+  s = simulation::biasCorrectedShares(0.3, 0.025);
+  EXPECT_NEAR(s.below, 0.00131156, 1e-4);
+  EXPECT_NEAR(s.above, 0.1811048, 3e-3);
+  s = simulation::biasCorrectedShares(0.7, 0.025);
+  EXPECT_NEAR(s.below, 0.1811048, 3e-3);
+  EXPECT_NEAR(s.above, 0.00131156, 1e-4);
+}
+
+TEST(RejectionTable, CountsStrictlyBelow) {
+  core::ValueStore s;
+  for (double p : {0.004, 0.005, 0.01, 0.049, 0.05, 0.2}) s.entries.push_back({0, p});
+  EXPECT_EQ(simulation::countBelow(s, 0.005), 1);
+  EXPECT_EQ(simulation::countBelow(s, 0.01), 2);
+  EXPECT_EQ(simulation::countBelow(s, 0.05), 4);
+  EXPECT_EQ(simulation::countBelow(s, 0.10), 5);
+}
+
+}  // namespace
+
+#include "../support/analysis_fixture.h"
+
+namespace {
+
+// Escape seen by the indicator after a stored sample: the message once, and
+// none of the report after the drawing.
+TEST(Run, EscapeWhileDrawingStopsWithoutReport) {
+  testing_support::AnalysisFixture f({"X", "Y"}, "<Interrupt>");
+  auto& o = f.st->options;
+  o.simEstimator = 2;
+  o.simSamplings = 1000;
+  o.simSeed = 4;
+  o.simSampleSize = 0;
+  o.simDescriptive = o.simConfidence = 1;
+  for (double i = 1; i <= 10; ++i) f.st->data.store.entries.push_back({i, double(int(i * 7) % 10)});
+  simulation::runSimulation(*f.st, simulation::Bivariate);
+  const std::string report = f.report();
+  EXPECT_NE(report.find("Using 1000 subsampling with 10 observations  (Seed = 4)"), std::string::npos)
+      << report;
+  size_t first = report.find("*** User interrupted ***");
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_EQ(report.find("*** User interrupted ***", first + 1), std::string::npos);
+  EXPECT_EQ(report.find("Bootstrap Confidence intervals"), std::string::npos);
+  EXPECT_TRUE(f.st->abortFlag);
+}
+
+// Without Escape the same run reports on all B estimates, sorted.
+TEST(Run, ResultsBecomeTheSortedStore) {
+  testing_support::AnalysisFixture f({"X", "Y"});
+  auto& o = f.st->options;
+  o.simEstimator = 2;
+  o.simSamplings = 100;
+  o.simSeed = 4;
+  o.simRejectionRate = 1;
+  for (double i = 1; i <= 10; ++i) f.st->data.store.entries.push_back({i, double(int(i * 7) % 10)});
+  simulation::runSimulation(*f.st, simulation::Bivariate);
+  const auto& s = f.st->data.store;
+  ASSERT_EQ(s.pairCount(), 100);
+  for (int32_t k = 2; k <= 100; ++k) EXPECT_LE(s.at(k - 1).first, s.at(k).first);
+  for (const auto& e : s.entries) {
+    EXPECT_GE(e.second, 0.0);  // a probability for every estimate
+    EXPECT_LE(e.second, 1.0);
+  }
+}
+
+}  // namespace
