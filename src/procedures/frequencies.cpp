@@ -205,17 +205,9 @@ void reportVariable(core::ProgramState& st, int v, int32_t valid, Report report)
 }  // namespace
 
 FrequencyTable countFrequencies(const core::ValueStore& store) {
+  // Once the table is full a value already in it is still counted; a new one is not.
   TableCounter c;
-  for (const core::ValueEntry& e : store.entries) {
-    if (c.table.tooMany) {
-      // Only a value already in the table is still counted.
-      const auto it = std::find_if(c.table.entries.begin(), c.table.entries.end(),
-                                   [&](const ValueCount& v) { return v.value == e.first; });
-      if (it != c.table.entries.end()) it->count += 1;
-      continue;
-    }
-    c.add(e.first);
-  }
+  for (const core::ValueEntry& e : store.entries) c.add(e.first);
   return c.table;
 }
 

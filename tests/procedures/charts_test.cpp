@@ -131,6 +131,19 @@ TEST(Histogram, VerticalBaseLineWidthAndZeroMark) {
   }
 }
 
+TEST(Histogram, VerticalChartSaysHowManyIntervalsItKept) {
+  for (int k : {68, 69}) {
+    testing_support::AnalysisFixture fx({"A"});
+    HistogramSettings s;
+    s.vertical = true;
+    s.intervals = k;
+    procedures::writeHistogram(*fx.st, procedures::computeHistogram(s, storeOf({1, 2, 3}), 80));
+    const std::string r = fx.report();
+    EXPECT_EQ(r.find("\r\n*** To many intervals (Adjusted to 68) ***\r\n") == 0, k > 68) << r;
+    EXPECT_EQ(reportLines(fx).back().size(), 16u + 68 - 2) << k;  // the scale spans 68 columns
+  }
+}
+
 TEST(ScatterPlot, ConstantVariableIsDrawnWithoutDividingByZero) {
   core::ValueStore s;
   for (double y : {1.0, 2.0, 3.0}) s.entries.push_back({4.0, y});
