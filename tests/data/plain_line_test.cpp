@@ -23,13 +23,13 @@ struct Converted {
   int64_t illegal = 0;
 };
 
-// The reference: splitTextLine, then parseNumber on each field.
+// The reference: splitTextLine, then parseDataValue on each field.
 Converted bySplitting(const std::string& line, int width) {
   data::TextFields fields = data_testing::splitFirstLine(line + "\n");
   Converted c;
   for (int i = 1; i <= width; ++i) {
     double v = 0;
-    bool ok = i <= fields.count && !fields.fieldCut(i) && data::parseNumber(fields.field(i), v);
+    bool ok = i <= fields.count && !fields.fieldCut(i) && data::parseDataValue(fields.field(i), v);
     c.values.push_back(ok ? v : core::systemMissing);
     c.decimals.push_back(fields.decimals(i));
     c.illegal += !ok;
@@ -54,9 +54,9 @@ bool quickly(const std::string& line, int width, Converted& c) {
 
 TEST(PlainLine, TakesPlainLinesAndLeavesTheRest) {
   const char* taken[] = {"1,2.5,3", "4,,6", "1 2  3", "-1E2\t.\t7.", "x.12,5", "1,",
-                         "1",       "1,2,3,\"4\"", "2.25\r"};
-  const char* left[] = {"",   "\r",  "*1,2", " 1,2", "\"1\",2", "12345678901234567890,1",
-                        "1E30,2", "1\r2,3"};
+                         "1",       "1,2,3,\"4\"", "2.25\r", "12345678901234567890,1",
+                         "1E30,2", "1E400,-1E-400", "0.1E-300,5"};
+  const char* left[] = {"", "\r", "*1,2", " 1,2", "\"1\",2", "1\r2,3"};
   for (const char* t : taken) {
     Converted c;
     EXPECT_TRUE(quickly(t, 3, c)) << t;

@@ -71,7 +71,7 @@ TEST(ScreenDestination, LongLineShows79ColumnsButFileAndPrinterGetItAll) {
   EXPECT_EQ(t.st->screen.cursorX, 1);
   EXPECT_EQ(t.st->screen.cursorY, 3);
   // read while the file is still open: each line is on disk once written
-  EXPECT_EQ(readFile(t.path("r.lst")), line + "\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), line + "\n");
   EXPECT_EQ(readFile(t.path("lpt")), line + "\r\n");
   EXPECT_TRUE(t.prompts.empty());
 }
@@ -140,13 +140,13 @@ TEST(ReportFile, CreatedEmptyEachTimeAndPlainAsciiOnRequest) {
   EXPECT_EQ(readFile(t.path("r.lst")), "");
   t.st->options.extendedAscii = 0;
   report::writeReportLine(*t.st, "\xDA\xC4\xBF \x84");
-  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\n");
   EXPECT_EQ(t.row(2).substr(0, 5), "+-+ a");
   // a new name: the old file keeps its lines, the new one starts empty
   useFile(t, t.path("s.lst"));
   report::writeReportLine(*t.st, "next");
-  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\r\n");
-  EXPECT_EQ(readFile(t.path("s.lst")), "next\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\n");
+  EXPECT_EQ(readFile(t.path("s.lst")), "next\n");
 }
 
 TEST(ReportFile, DiskFullRetriesOnAnyKeyAndEscapeTurnsDiskOutputOff) {
@@ -175,7 +175,7 @@ TEST(ReportFile, LineCutShortIsCompletedNotRepeatedOnRetry) {
     report::writeReportLine(*t.st, "abcdefgh");
   }
   EXPECT_EQ(t.prompts, std::vector<std::string>{"I/O Error #" + std::to_string(EFBIG)});
-  EXPECT_EQ(readFile(t.path("r.lst")), "abcdefgh\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "abcdefgh\n");
   EXPECT_EQ(t.st->options.outputToDisk, 1);
 }
 
@@ -202,7 +202,7 @@ TEST(ReportFile, NoFileOpenAndNoName) {
     useFile(t, "");
     testing::internal::CaptureStdout();
     report::writeReportLine(*t.st, "to stdout");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\r\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\n");
   }
 }
 
@@ -216,7 +216,7 @@ TEST(ReportEnd, HyphensOrFormFeedAndTheIndicatorCleared) {
   EXPECT_EQ(t.row(1).substr(72), std::string(8, ' '));
   t.st->options.printerFormFeed = 1;
   report::reportEnd(*t.st);
-  EXPECT_EQ(readFile(t.path("r.lst")), "----------\r\n\f\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "----------\n\f\n");
 }
 
 TEST(Indicator, EscapeWaitingSetsTheAbortFlag) {
@@ -257,7 +257,7 @@ TEST(Printer, LineFeedsOffAndFormFeedKey) {
   report::writeReportLine(*t.st, "cd");
   report::formFeedPrinter(*t.st);
   EXPECT_EQ(readFile(t.path("lpt")), "ab\rcd\r\f");
-  EXPECT_EQ(readFile(t.path("r.lst")), "ab\r\ncd\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "ab\ncd\n");
 }
 
 TEST(Printer, StatusDecoding) {
