@@ -108,15 +108,21 @@ void appendUtf8(std::string& out, char32_t u) {
   }
 }
 
+bool isUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();)
+    if (decodeUtf8(text, i) == invalidUtf8) return false;
+  return true;
+}
+
 std::string fromHostText(std::string_view utf8) {
+  // A text in a single-byte set (the code page itself, say) is not UTF-8 as a
+  // whole, though pieces of it may look like it: it is taken as it stands.
+  if (!isUtf8(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    const size_t at = i;
     const char32_t u = decodeUtf8(utf8, i);
-    if (u == invalidUtf8) {
-      out += utf8[at];
-    } else if (u < 0x80) {
+    if (u < 0x80) {
       out += char(u);
     } else {
       const uint8_t b = unicodeToCp437(u);

@@ -25,11 +25,14 @@ char32_t decodeUtf8(std::string_view text, size_t& i);
 // UTF-8 encoding of one code point appended to out.
 void appendUtf8(std::string& out, char32_t u);
 
+// Whether the whole text is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
 // Host text (UTF-8) as program text: ASCII stays, every other character becomes
 // its code page byte, or "?" where the code page lacks it (the glyphs that
 // stand for control bytes are not taken back: they would turn a name into
-// control codes). Bytes that are no valid UTF-8 are taken as they are, so text
-// written in the code page itself comes through unchanged.
+// control codes). A text that is not valid UTF-8 is taken byte for byte, so
+// text written in the code page itself comes through unchanged.
 std::string fromHostText(std::string_view utf8);
 // Program text as host text: ASCII (control bytes too) stays, the bytes 128 to
 // 255 become their Unicode characters. fromHostText(toHostText(t)) == t.

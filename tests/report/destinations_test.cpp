@@ -133,6 +133,58 @@ TEST(ReportFile, CompactLinesEndWithCarriageReturnAlone) {
   EXPECT_LT(coded.size(), 60u);
 }
 
+// The report file is UTF-8 with LF line ends: what each run of writes leaves
+// in it. The UTF-8 forms are those of the Unicode box-drawing block for the
+// code page's 0xDA, 0xC4, 0xBF, 0xB3 and 0xC5, and of Latin-1 for 0x84 (ä).
+TEST(ReportFile, HostTextWithLfLineEnds) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, bool>> writes;  // text, as a whole line
+    std::string file;
+  } cases[] = {
+      {"box line", {{"\xDA\xC4\xBF \xB3\xC5 \x84", true}}, "┌─┐ │┼ ä\n"},
+      {"CR LF inside a line", {{"\r\nDESCRIPTIVE\r\n", true}}, "\nDESCRIPTIVE\n\n"},
+      {"pieces", {{"ab", false}, {"cd", true}}, "abcd\n"},
+      {"CR LF split over two pieces", {{"a\r", false}, {"\nb", true}}, "a\nb\n"},
+      {"a lone CR stays", {{"a\rb", true}}, "a\rb\n"},
+      {"a held CR not followed by LF", {{"a\r", false}, {"b", true}}, "a\rb\n"},
+      {"an empty piece keeps the CR held", {{"a\r", false}, {"", false}, {"\n", true}},
+       "a\n\n"},
+      {"form feed", {{"\f", true}}, "\f\n"},
+  };
+  for (const auto& c : cases) {
+    Session t;
+    useFile(t, t.path("r.lst"));
+    for (const auto& [text, whole] : c.writes) {
+      if (whole) report::writeReportLine(*t.st, text);
+      else report::writeReport(*t.st, text);
+    }
+    EXPECT_EQ(readFile(t.path("r.lst")), c.file) << c.name;
+  }
+  // A CR still held when the file is closed is not lost.
+  Session t;
+  useFile(t, t.path("r.lst"));
+  report::writeReport(*t.st, "end\r");
+  report::closeReportFile(*t.st);
+  EXPECT_EQ(readFile(t.path("r.lst")), "end\r");
+}
+
+// The compact file and the printer keep the code page bytes. Compact coding of
+// "\xC4\xC4\xC4\xC4 \xB3" by hand: a run of four 0xC4 (run code 6, then
+// 4 + 32), the blank (no pair: 0xB3 is not in alphabet B), 0xB3 quoted by a 0,
+// the CR kept and the LF dropped.
+TEST(ReportFile, CompactFileAndPrinterKeepTheCodePage) {
+  const std::string line = "\xC4\xC4\xC4\xC4 \xB3";
+  Session t;
+  t.st->compressedReportFile = true;
+  useFile(t, t.path("c.lst"));
+  report_test::writeFile(t.path("lpt"), "");
+  usePrinter(t, 1, t.path("lpt"));
+  report::writeReportLine(*t.st, line);
+  EXPECT_EQ(readFile(t.path("c.lst")), std::string("\x06$ \x00\xB3\r", 6));
+  EXPECT_EQ(readFile(t.path("lpt")), line + "\r\n");
+}
+
 TEST(ReportFile, CreatedEmptyEachTimeAndPlainAsciiOnRequest) {
   Session t;
   report_test::writeFile(t.path("r.lst"), "old report");
