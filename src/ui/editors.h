@@ -18,7 +18,8 @@ std::string listEntry(int n);
 void setAcceptedChars(core::ProgramState& st, const std::string& chars);
 void setGeneralChars(core::ProgramState& st);
 // Characters of a path on this host: "/", ".", "-", "_", digits and letters,
-// the code page's accented letters among them (the host gets them as UTF-8).
+// and the code page's accented letters that can be typed (the host gets them
+// as UTF-8).
 std::string hostPathChars();
 
 void editText(core::ProgramState& st, std::string& text, int column, int row, int width);

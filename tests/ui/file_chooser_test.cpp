@@ -231,6 +231,39 @@ TEST(OpenFileCommand, OpensTheChosenFileAndPutsTheDirectoryBack) {
   EXPECT_NE(text.find("class.csv"), std::string::npos) << text;
 }
 
+// Host names are UTF-8: the chooser shows them in the console's characters
+// (ö 0x94, ß 0xE1, ñ 0xA4; "?" for characters it lacks) and hands back the
+// real name.
+TEST(FileChooser, Utf8NamesShownInTheConsolesCharacters) {
+  Tree t({"Größe/", "Größe/UTF8 ñame.csv", "Größe/日本.dat"});
+  ChooserRun r("<Enter><Enter>", t.path());
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.entries(0), (std::vector<std::string>{"/..", "/Gr\x94\xE1" "e"}));
+  EXPECT_EQ(r.entries(1), (std::vector<std::string>{"/..", "UTF8 \xA4" "ame.c~", "??.dat"}));
+  const std::string title = " Directory " + t.path() + "Gr\x94\xE1" "e/ ";
+  EXPECT_EQ(r.rows[1][4].substr(7, title.size()), title);
+  EXPECT_EQ(r.result, "UTF8 ñame.csv");
+  EXPECT_EQ(r.directory, t.path() + "Größe/");
+}
+
+// A data directory typed with accented letters is found on the host, and the
+// report names the opened file in the console's characters (UTF-8 in the file).
+TEST(OpenFileCommand, AccentedDataDirectoryAndFileName) {
+  Tree t({"Größe/", "Größe/ñ.csv"});
+  Harness h("<Enter>");
+  auto& st = h.state();
+  st.options.dataDirectory.set(t.path() + "Gr\x94\xE1" "e/");
+  st.programDirectory = t.path();
+  std::string report = t.path() + "REPORT.LST";
+  st.options.outputToDisk = 1;
+  ASSERT_EQ(report::openReportFile(st, report), 0);
+  ui::openFileCommand(st);
+  report::closeReportFile(st);
+  EXPECT_TRUE(st.dataSetOpen);
+  std::string text = dialog_testing::readText(report);
+  EXPECT_EQ(text.rfind("The ñ.csv file has been translated", 0), 0u) << text;
+}
+
 TEST(OpenFileCommand, EscapeKeepsTheOpenDataSet) {
   Tree t({"b.csv"});
   Harness h("<Esc>");
