@@ -214,20 +214,26 @@ TEST(Directory, RootHasNoParentEntry) {
   EXPECT_TRUE(entries[0].isDirectory);
 }
 
-TEST(OpenFileCommand, OpensTheChosenFileAndPutsTheDirectoryBack) {
-  Tree t({"data/", "data/class.csv"});
-  Harness h("<Enter><Enter>");
+// Open file with the data directory given (as the options hold it) and the
+// report captured; returns the report file's bytes.
+std::string runOpenFile(Harness& h, const Tree& t, const std::string& dataDirectory) {
   auto& st = h.state();
-  st.options.dataDirectory.set(t.path());
+  st.options.dataDirectory.set(dataDirectory);
   st.programDirectory = t.path();  // where the translation writes ORDINEX.TMP
   std::string report = t.path() + "REPORT.LST";
   st.options.outputToDisk = 1;
-  ASSERT_EQ(report::openReportFile(st, report), 0);
+  EXPECT_EQ(report::openReportFile(st, report), 0);
   ui::openFileCommand(st);
   report::closeReportFile(st);
-  EXPECT_TRUE(st.dataSetOpen);
+  return dialog_testing::readText(report);
+}
+
+TEST(OpenFileCommand, OpensTheChosenFileAndPutsTheDirectoryBack) {
+  Tree t({"data/", "data/class.csv"});
+  Harness h("<Enter><Enter>");
+  std::string text = runOpenFile(h, t, t.path());
+  EXPECT_TRUE(h.state().dataSetOpen);
   EXPECT_EQ(platform::currentDirectory(), t.home);
-  std::string text = dialog_testing::readText(report);
   EXPECT_NE(text.find("class.csv"), std::string::npos) << text;
 }
 
@@ -251,16 +257,8 @@ TEST(FileChooser, Utf8NamesShownInTheConsolesCharacters) {
 TEST(OpenFileCommand, AccentedDataDirectoryAndFileName) {
   Tree t({"Größe/", "Größe/ñ.csv"});
   Harness h("<Enter>");
-  auto& st = h.state();
-  st.options.dataDirectory.set(t.path() + "Gr\x94\xE1" "e/");
-  st.programDirectory = t.path();
-  std::string report = t.path() + "REPORT.LST";
-  st.options.outputToDisk = 1;
-  ASSERT_EQ(report::openReportFile(st, report), 0);
-  ui::openFileCommand(st);
-  report::closeReportFile(st);
-  EXPECT_TRUE(st.dataSetOpen);
-  std::string text = dialog_testing::readText(report);
+  std::string text = runOpenFile(h, t, t.path() + "Gr\x94\xE1" "e/");
+  EXPECT_TRUE(h.state().dataSetOpen);
   EXPECT_EQ(text.rfind("The ñ.csv file has been translated", 0), 0u) << text;
 }
 
