@@ -45,7 +45,7 @@ bool looksBinary(const char* head, size_t size) {
 
 bool openDataFile(core::ProgramState& st, const std::string& path) {
   // Opened by its host name; reported and shown in the console's characters.
-  std::string name = platform::fromHostText(baseName(path));
+  std::string name = platform::fromHostName(baseName(path));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     reportFileError(st, errno);

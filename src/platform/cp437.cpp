@@ -132,6 +132,13 @@ std::string fromHostText(std::string_view utf8) {
   return out;
 }
 
+std::string fromHostName(std::string_view name) {
+  std::string out = fromHostText(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  return out;
+}
+
 std::string toHostText(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());

@@ -34,6 +34,9 @@ bool isUtf8(std::string_view text);
 // control codes). A text that is not valid UTF-8 is taken byte for byte, so
 // text written in the code page itself comes through unchanged.
 std::string fromHostText(std::string_view utf8);
+// A host file or directory name as program text: fromHostText, with control
+// bytes (a name may hold a tab, even a line feed) shown as "?".
+std::string fromHostName(std::string_view name);
 // Program text as host text: ASCII (control bytes too) stays, the bytes 128 to
 // 255 become their Unicode characters. fromHostText(toHostText(t)) == t.
 std::string toHostText(std::string_view cp437);

@@ -32,12 +32,10 @@ ChooserColours chooserColours(const core::ColourSet& c) {
           attr(c.panelFg, c.panelBg), attr(c.alertFg, c.alertBg)};
 }
 
-// The name as the screen can show it: the console's characters, control
-// bytes as "?", cut to 12 with "~" as the mark of a longer name.
+// The name as the screen can show it, cut to 12 with "~" as the mark of a
+// longer name.
 std::string displayName(const std::string& name) {
-  std::string out = platform::fromHostText(name);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32) c = '?';
+  std::string out = platform::fromHostName(name);
   if (out.size() > 12) out = out.substr(0, 11) + "~";
   return out;
 }
@@ -83,7 +81,7 @@ void reportDirectoryError(core::ProgramState& st, int err) {
 }
 
 std::string titleOf(const std::string& hostDirectory) {
-  const std::string directory = platform::fromHostText(hostDirectory);
+  const std::string directory = platform::fromHostName(hostDirectory);
   // The frame has room for 54 characters of path; a longer one shows its end.
   constexpr size_t room = 54;
   if (directory.size() <= room) return " Directory " + directory + " ";

@@ -86,4 +86,10 @@ TEST(HostText, FromUtf8) {
   }
 }
 
+TEST(HostText, NamesShowControlBytesAsQuestionMarks) {
+  EXPECT_EQ(platform::fromHostName("a\tb\nñ.csv"), "a?b?\xA4.csv");
+  EXPECT_EQ(platform::fromHostName("\x01\x1F \x7F"), "?? \x7F");
+  EXPECT_EQ(platform::fromHostName("\xE9t\xE9\r.dat"), "\xE9t\xE9?.dat");  // not UTF-8
+}
+
 }  // namespace
