@@ -12,6 +12,9 @@ struct ReportState {
   bool fileIsStdout = false;
   // No report file by choice (empty name on a real terminal): writes are dropped.
   bool fileDiscarded = false;
+  // The last text for the report file ended in a CR, held back until the next
+  // one shows whether it began a CR LF line end.
+  bool fileReturnPending = false;
   int printerFd = -1;        // the open printer port, -1 when closed
   std::string printerPath;   // host path of the port last opened
   // Numbers below 1 print without their leading zero ("  .500").

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numeric/real48.h"
+
 namespace data {
 
 // What scanning a number from the start of a text found.
@@ -72,12 +74,27 @@ inline bool exactValue(const NumberScan& s, double& value) {
 // range of a double.
 bool parseLongNumber(std::string_view t, double& value);
 
+// The value of a number scanned from `start`: exact on the fast path when it
+// can be, by the full conversion otherwise; false beyond the range of a double.
+inline bool scannedValue(const NumberScan& s, const char* start, double& value) {
+  return exactValue(s, value) || parseLongNumber({start, size_t(s.end - start)}, value);
+}
+
 // False for an empty text, a lone ".", anything else that is not wholly a
 // number, and a magnitude beyond the range of a double.
 inline bool parseNumber(std::string_view t, double& value) {
   NumberScan s = scanNumber(t.data(), t.data() + t.size());
   if (!s.valid || s.end != t.data() + t.size()) return false;
-  return exactValue(s, value) || parseLongNumber(t, value);
+  return scannedValue(s, t.data(), value);
+}
+
+// A value a data set keeps: the system file's numbers are held to the 6-byte
+// real format, so a magnitude beyond it (and NaN) is an illegal value.
+inline bool isLegalDataValue(double value) { return numeric::inReal48Range(value); }
+
+// A field of a text data file as a legal value.
+inline bool parseDataValue(std::string_view t, double& value) {
+  return parseNumber(t, value) && isLegalDataValue(value);
 }
 
 }  // namespace data

@@ -10,6 +10,7 @@
 #include "data/io_retry.h"
 #include "data/spss_reader.h"
 #include "data/text_reader.h"
+#include "platform/cp437.h"
 #include "report/io_errors.h"
 #include "report/text_ops.h"
 
@@ -47,7 +48,8 @@ bool looksBinary(const char* head, size_t size) {
 
 bool openDataFile(core::ProgramState& st, const std::string& path,
                   const LotusRangePrompt& askRange) {
-  std::string name = baseName(path);
+  // Opened by its host name; reported and shown in the console's characters.
+  std::string name = platform::fromHostName(baseName(path));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     reportFileError(st, errno);

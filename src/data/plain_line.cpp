@@ -41,11 +41,9 @@ bool convertPlainLine(const char* p, const char* end, int width, double* values,
       stop = LineFeed;
       ++p;
     }
-    if (!valid) {
+    if (!valid || !scannedValue(s, start, values[field]) || !isLegalDataValue(values[field])) {
       values[field] = core::systemMissing;
       ++bad;
-    } else if (!exactValue(s, values[field])) {
-      return false;
     }
     ++p;
     if (stop == LineFeed) {

@@ -9,13 +9,13 @@ namespace data {
 
 // Converts fields 1..width of the line that starts at p and ends, with LF or
 // CR LF, before `end` into values[1..width] (the system-missing value for an
-// illegal field, counted in `illegal`) and decimals[1..width] (characters
-// after the first "."); `next` is then the start of the following line.
-// Returns false, counting nothing, for a line this conversion does not take:
-// one without its end before `end`, an empty line, a comment, leading
-// spaces, a double quote or a lone CR among the converted fields, a field of
-// more than 255 characters, or a number of more than 19 digits or beyond
-// 1E22 in scale.
+// illegal field, one that is no number or lies beyond the 6-byte real range,
+// counted in `illegal`) and decimals[1..width] (characters after the first
+// "."); `next` is then the start of the following line. Returns false,
+// counting nothing, for a line this conversion does not take: one without its
+// end before `end`, an empty line, a comment, leading spaces, a double quote
+// or a lone CR among the converted fields, or a field of more than 255
+// characters.
 bool convertPlainLine(const char* p, const char* end, int width, double* values, int* decimals,
                       int64_t& illegal, const char*& next);
 

@@ -14,6 +14,7 @@
 #include "data/plain_line.h"
 #include "data/system_file.h"
 #include "data/text_split.h"
+#include "platform/cp437.h"
 #include "report/io_errors.h"
 #include "report/report_writer.h"
 
@@ -54,7 +55,7 @@ bool translateCases(core::ProgramState& st, TextSource& src, SystemFileWriter& o
       for (int i = 1; i <= tr.width; ++i) {
         decimals[i] = fields->decimals(i);
         bool valid = i <= fields->count && !fields->fieldCut(i) &&
-                     parseNumber(fields->field(i), values[i]);
+                     parseDataValue(fields->field(i), values[i]);
         if (!valid) {
           values[i] = core::systemMissing;
           ++tr.illegal;
@@ -115,7 +116,8 @@ bool translateTextFile(core::ProgramState& st, std::FILE* text, const std::strin
   Translation tr;
   tr.width = header->count;
   for (int i = 1; i <= tr.width; ++i) {
-    tr.names[i] = std::string(header->field(i).substr(0, 8));
+    // The names are host text: cut to 8 of the console's characters.
+    tr.names[i] = platform::fromHostText(header->field(i)).substr(0, 8);
     tr.decimals[i] = 1;
   }
 

@@ -13,13 +13,15 @@ namespace data {
 // set as it was.
 inline constexpr const char* stagingFileName = "ORDINEX.NEW";
 
-// Translates the open text file `text` (named `fileName`, read from its start)
-// into ORDINEX.TMP in the program directory and opens that as the data set:
-// the first line that is not a comment names the variables, every later one
-// is a case; fields that are no number become missing and are counted as
-// illegal values. Writes the translation lines and the file summary to the
-// report. Does not close `text`. On failure the error window has said why,
-// false is returned and the previous data set is untouched.
+// Translates the open text file `text` (named `fileName` in the console's
+// characters, read from its start) into ORDINEX.TMP in the program directory
+// and opens that as the data set: the first line that is not a comment names
+// the variables (UTF-8 names in the console's characters), every later one is
+// a case; a field that is no number, or a number beyond the range of the
+// 6-byte real format, becomes missing and is counted as an illegal value.
+// Writes the translation lines and the file summary to the report. Does not
+// close `text`. On failure the error window has said why, false is returned
+// and the previous data set is untouched.
 bool translateTextFile(core::ProgramState& st, std::FILE* text, const std::string& fileName);
 
 }  // namespace data

@@ -1,6 +1,6 @@
-#include <unordered_map>
+#include "platform/cp437.h"
 
-#include "platform/terminal.h"
+#include <unordered_map>
 
 namespace platform {
 
@@ -48,12 +48,45 @@ uint8_t unicodeToCp437(char32_t u) {
   return it == reverse.end() ? 0 : it->second;
 }
 
-char32_t decodeUtf8(const std::string& text, size_t& i) {
-  unsigned char c = text[i++];
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+char32_t decodeUtf8(std::string_view text, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  // Lead bytes C2..F4 only; the second byte's range excludes overlong forms,
+  // surrogates and code points beyond U+10FFFF.
+  int extra = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    extra = 1;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    extra = 2;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    extra = 3;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    ++i;
+    return invalidUtf8;
+  }
+  if (i + size_t(extra) >= text.size()) {  // cut off by the end of the text
+    ++i;
+    return invalidUtf8;
+  }
   char32_t u = c & (0x3F >> extra);
-  for (int k = 0; k < extra && i < text.size(); ++k) u = (u << 6) | (text[i++] & 0x3F);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char b = byte(i + size_t(k));
+    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) {
+      ++i;
+      return invalidUtf8;
+    }
+    u = (u << 6) | (b & 0x3F);
+  }
+  i += size_t(extra) + 1;
   return u;
 }
 
@@ -73,6 +106,48 @@ void appendUtf8(std::string& out, char32_t u) {
     out += char(0x80 | ((u >> 6) & 0x3F));
     out += char(0x80 | (u & 0x3F));
   }
+}
+
+bool isUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();)
+    if (decodeUtf8(text, i) == invalidUtf8) return false;
+  return true;
+}
+
+std::string fromHostText(std::string_view utf8) {
+  // A text in a single-byte set (the code page itself, say) is not UTF-8 as a
+  // whole, though pieces of it may look like it: it is taken as it stands.
+  if (!isUtf8(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t u = decodeUtf8(utf8, i);
+    if (u < 0x80) {
+      out += char(u);
+    } else {
+      const uint8_t b = unicodeToCp437(u);
+      out += b >= 0x80 ? char(b) : '?';
+    }
+  }
+  return out;
+}
+
+std::string fromHostName(std::string_view name) {
+  std::string out = fromHostText(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  return out;
+}
+
+std::string toHostText(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) out += c;
+    else appendUtf8(out, cp437ToUnicode(b));
+  }
+  return out;
 }
 
 }  // namespace platform

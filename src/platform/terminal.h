@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/screen_state.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -48,13 +49,5 @@ class Terminal {
   // Hand the terminal back (Quit, or before writing to standard output).
   virtual void shutdown() = 0;
 };
-
-// CP437 byte to Unicode code point, and back (0 when there is none).
-char32_t cp437ToUnicode(uint8_t c);
-uint8_t unicodeToCp437(char32_t u);
-// Decodes the UTF-8 sequence at text[i] and advances i past it.
-char32_t decodeUtf8(const std::string& text, size_t& i);
-// UTF-8 encoding of one code point appended to out.
-void appendUtf8(std::string& out, char32_t u);
 
 }  // namespace platform

@@ -66,7 +66,12 @@ void sendToScreen(core::ProgramState& st, const std::string& text, bool endLine)
 }
 
 void sendToFile(core::ProgramState& st, const std::string& text) {
-  const std::string t = st.compressedReportFile ? compressReportLine(text) : text;
+  if (!st.options.outputToDisk) return;
+  // The compact file is the program's own format and keeps its bytes; the
+  // plain one is host text.
+  const std::string t = st.compressedReportFile
+                            ? compressReportLine(text)
+                            : hostReportText(text, st.report.fileReturnPending);
   // A retry writes only what is still missing, so a line cut short by a full
   // disk is not left in the file twice.
   size_t done = 0;

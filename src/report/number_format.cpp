@@ -103,14 +103,15 @@ std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression) {
   if (w > 255) w = 255;
   if (d < 0) d = 0;
   if (d > 255) d = 255;
-  if (x == core::systemMissing || x == core::blankValue) return std::string(size_t(w), ' ');
+  // A result that overflowed or is undefined has no digits to show: it prints
+  // as blanks, as the values that are not there do.
+  if (x == core::systemMissing || x == core::blankValue || !std::isfinite(x))
+    return std::string(size_t(w), ' ');
   if (x == 0) x = 0.0;  // a computed -0 prints as 0
   const int field = w - 1;
   std::string s = fixedForm(x, field, d);
   double ax = std::fabs(x);
-  // Infinity and NaN keep their plain text: neither form can narrow them.
-  const bool finite = std::isfinite(x);
-  if (finite && ax > 1 && int(s.size()) > field) {
+  if (ax > 1 && int(s.size()) > field) {
     // Cut decimals one character at a time; the point goes with the last one.
     while (int(s.size()) > field && s.find('.') != std::string::npos) {
       s.pop_back();
@@ -120,7 +121,7 @@ std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression) {
       }
     }
   }
-  if (finite && ax > 1 && int(s.size()) > field) {
+  if (ax > 1 && int(s.size()) > field) {
     // Floating-point form in w + 3 columns, then the exponent is narrowed by three
     // characters, dropping leading exponent zeros before mantissa digits.
     int m = w + 3 - 9;

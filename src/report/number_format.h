@@ -8,8 +8,8 @@
 namespace report {
 
 // x in w columns (1..255) with d decimals, led by a blank; decimals are cut to
-// fit, then the floating-point form is used; the system-missing value and
-// blankValue give w blanks. A number too wide for its field comes out wider.
+// fit, then the floating-point form is used; the system-missing value,
+// blankValue, infinities and NaN give w blanks. A number too wide for its field comes out wider.
 std::string formatNumber(const core::ProgramState& st, double x, int w, int d);
 // The same with the leading-zero suppression given.
 std::string formatNumber(double x, int w, int d, bool leadingZeroSuppression);

@@ -2,12 +2,15 @@
 
 #include <cerrno>
 
+#include "platform/cp437.h"
 #include "report/io_errors.h"
 
 namespace report {
 
 void closeReportFile(core::ProgramState& st) {
   auto& r = st.report;
+  if (r.file && r.fileReturnPending) std::fputc('\r', r.file);
+  r.fileReturnPending = false;
   if (r.file && !r.fileIsStdout) std::fclose(r.file);
   if (r.file && r.fileIsStdout) std::fflush(r.file);
   r.file = nullptr;
@@ -28,7 +31,7 @@ int openReportFile(core::ProgramState& st, const std::string& name) {
     return 0;
   }
   errno = 0;
-  r.file = std::fopen(name.c_str(), "wb");
+  r.file = std::fopen(platform::toHostText(name).c_str(), "wb");
   if (!r.file) return ioCodeFromErrno(errno ? errno : EIO);
   // Unbuffered: every line is on disk once written, and a failed write leaves
   // nothing behind in a buffer to come out twice on the retry.
@@ -51,6 +54,24 @@ int writeReportFileText(core::ProgramState& st, std::string_view text, size_t& w
   if (std::fflush(r.file) != 0 && err == 0) err = errno ? errno : EIO;
   std::clearerr(r.file);
   return ioCodeFromErrno(err);
+}
+
+std::string hostReportText(std::string_view text, bool& returnPending) {
+  if (text.empty()) return "";
+  std::string line;
+  line.reserve(text.size() + 1);
+  if (returnPending && text[0] != '\n') line += '\r';
+  returnPending = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      line += text[i];
+    } else if (i + 1 == text.size()) {
+      returnPending = true;
+    } else if (text[i + 1] != '\n') {
+      line += '\r';
+    }
+  }
+  return platform::toHostText(line);
 }
 
 }  // namespace report

@@ -1,4 +1,5 @@
-// The report file destination: created empty at start-up, re-created on a name change.
+// The report file destination: created empty at start-up, re-created on a name
+// change. On this host it is UTF-8 text with lines ended by LF.
 #pragma once
 #include <string>
 #include <string_view>
@@ -7,7 +8,8 @@
 
 namespace report {
 
-// Closes the report file if open and creates it empty under the name; an empty
+// Closes the report file if open and creates it empty under the name (program
+// text, as the options hold it; the host is given its UTF-8 form); an empty
 // name means standard output (only in headless runs; on a real terminal nothing
 // is written, since standard output is the screen). Returns the I/O result code.
 int openReportFile(core::ProgramState& st, const std::string& name);
@@ -16,5 +18,10 @@ void closeReportFile(core::ProgramState& st);
 // much of it reached the file. Returns the I/O result code (103 when no file is
 // open; 0 when output is discarded by choice).
 int writeReportFileText(core::ProgramState& st, std::string_view text, size_t& written);
+
+// A composed report text as the report file holds it: code page characters as
+// UTF-8, CR LF as LF. A CR at the end of the text is held in `returnPending`
+// and comes out (or is dropped before an LF) with the next text.
+std::string hostReportText(std::string_view text, bool& returnPending);
 
 }  // namespace report

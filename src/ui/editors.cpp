@@ -160,6 +160,11 @@ std::string hostPathChars() {
   std::string s = "/.-_0123456789";
   for (char c = 'A'; c <= 'Z'; ++c) s += c;
   for (char c = 'a'; c <= 'z'; ++c) s += c;
+  // Accented letters below 176: codes from there on (and 143, Å) are the
+  // extended keys'.
+  for (int c = 0x80; c <= 0x9A; ++c)  // Ç ü é .. Ö Ü
+    if (c != k::ShiftTab) s += char(c);
+  for (int c = 0xA0; c <= 0xA5; ++c) s += char(c);  // á í ó ú ñ Ñ
   return s;
 }
 

@@ -17,7 +17,9 @@ std::string listEntry(int n);
 // Accepted characters of text fields: the general set is 32..175.
 void setAcceptedChars(core::ProgramState& st, const std::string& chars);
 void setGeneralChars(core::ProgramState& st);
-// Characters of a path on this host: "/", ".", "-", "_", digits and letters.
+// Characters of a path on this host: "/", ".", "-", "_", digits and letters,
+// and the code page's accented letters that can be typed (the host gets them
+// as UTF-8).
 std::string hostPathChars();
 
 void editText(core::ProgramState& st, std::string& text, int column, int row, int width);

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "data/open_file.h"
-#include "platform/terminal.h"
+#include "platform/cp437.h"
 #include "report/io_errors.h"
 #include "report/text_ops.h"
 #include "screen/screen.h"
@@ -33,15 +33,10 @@ ChooserColours chooserColours(const core::ColourSet& c) {
           attr(c.panelFg, c.panelBg), attr(c.alertFg, c.alertBg)};
 }
 
-// The name as the screen can show it: UTF-8 turned into the console's
-// characters, cut to 12 with "~" as the mark of a longer name.
+// The name as the screen can show it, cut to 12 with "~" as the mark of a
+// longer name.
 std::string displayName(const std::string& name) {
-  std::string out;
-  for (size_t i = 0; i < name.size();) {
-    char32_t u = platform::decodeUtf8(name, i);
-    uint8_t b = u < 0x80 ? uint8_t(u) : platform::unicodeToCp437(u);
-    out += char(b >= 32 ? b : '?');
-  }
+  std::string out = platform::fromHostName(name);
   if (out.size() > 12) out = out.substr(0, 11) + "~";
   return out;
 }
@@ -86,7 +81,8 @@ void reportDirectoryError(core::ProgramState& st, int err) {
   report::checkIo(st, code);
 }
 
-std::string titleOf(const std::string& directory) {
+std::string titleOf(const std::string& hostDirectory) {
+  const std::string directory = platform::fromHostName(hostDirectory);
   // The frame has room for 54 characters of path; a longer one shows its end.
   constexpr size_t room = 54;
   if (directory.size() <= room) return " Directory " + directory + " ";
@@ -232,7 +228,8 @@ std::string runFileChooser(core::ProgramState& st, std::string& directory) {
 
 void openFileCommand(core::ProgramState& st) {
   std::string home = platform::currentDirectory();
-  std::string directory = st.options.dataDirectory.str();
+  // The option holds the directory as typed, in the console's characters.
+  std::string directory = platform::toHostText(st.options.dataDirectory.str());
   std::string name = runFileChooser(st, directory);
   if (!home.empty()) changeToDirectory(home);
   restoreMenuScreen(st);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "data/case_selection.h"
+#include "platform/cp437.h"
 #include "report/destinations.h"
 #include "report/io_errors.h"
 #include "report/text_ops.h"
@@ -359,8 +360,8 @@ bool runOptionField(core::ProgramState& st, core::OptionSet& opts, int number) {
     }
     int code = 0;
     if (number == 3 && !edited.empty() && edited != st.options.reportFileName.str())
-      code = testReportFileName(edited);
-    if (number == 10) code = testDataDirectory(edited);
+      code = testReportFileName(platform::toHostText(edited));
+    if (number == 10) code = testDataDirectory(platform::toHostText(edited));
     if (code != 0) {
       showIoError(st, code);
       text = edited;

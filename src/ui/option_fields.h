@@ -50,7 +50,8 @@ bool fieldPassedOver(const core::OptionSet& opts, int number);
 // Returns false when the field must be edited again (a selection field refused).
 bool runOptionField(core::ProgramState& st, core::OptionSet& opts, int number);
 
-// Acceptance tests, each returning an I/O result code (0 accepts).
+// Acceptance tests of a typed path in its host (UTF-8) form, each returning an
+// I/O result code (0 accepts).
 // A report file name must be creatable; an existing file is opened without
 // being truncated and left in place.
 int testReportFileName(const std::string& name);

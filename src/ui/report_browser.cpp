@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/text_file.h"
 #include "report/compact_coding.h"
 #include "report/io_errors.h"
@@ -42,8 +43,10 @@ void showPage(core::ProgramState& st, Browser& b) {
         b.atEnd = true;
         break;
       }
-      if (b.compact)
-        line = report::expandReportLine(line, report::reportAlphabetA, report::reportAlphabetB);
+      // A compact file holds the program's own bytes; a plain one is UTF-8.
+      line = b.compact ? report::expandReportLine(line, report::reportAlphabetA,
+                                                  report::reportAlphabetB)
+                       : platform::fromHostText(line);
       size_t from = size_t(b.offset - 1);
       std::string shown = from < line.size() ? line.substr(from, 79) : "";
       screen::writeString(s, 1, row, textAttr, report::padRight(shown, 80));
@@ -63,7 +66,7 @@ std::string reportFilePath(const core::ProgramState& st) {
     std::fclose(probe);
     return viaDescriptor;
   }
-  return st.options.reportFileName.str();
+  return platform::toHostText(st.options.reportFileName.str());
 }
 
 }  // namespace

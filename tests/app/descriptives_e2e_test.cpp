@@ -2,6 +2,7 @@
 // the menu; the report file holds the table.
 #include <gtest/gtest.h>
 
+#include "../support/report_text.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ TEST(DescriptivesFromTheMenu, OpenChooseAndDescribe) {
       "B                3.75       1.26      2.00      5.00      4  \r\n"
       "C                8.67       1.53      7.00     10.00      3  \r\n" +
       std::string(80, '-') + "\r\n";
-  EXPECT_EQ(readFile(dir / "ORDINEX.LST"), expected);
+  EXPECT_EQ(programReportText(readFile(dir / "ORDINEX.LST")), expected);
   EXPECT_FALSE(fs::exists(dir / "ORDINEX.TMP"));  // deleted at Quit
   fs::remove_all(dir);
 }
@@ -62,7 +63,7 @@ TEST(DescriptivesFromTheMenu, SelectionFromTheDialogFiltersTheCases) {
   // same precision) and so is the case whose A is missing. R 4.2 on the cases with
   // A != 0.1: A = 0.2, 0.3, 0.05: mean .1833, sd .1258; B = 6, 8, 7: mean 7, sd 1.
   // A's range .25 gives two decimals by the automatic rule.
-  const std::string lst = readFile(dir / "ORDINEX.LST");
+  const std::string lst = programReportText(readFile(dir / "ORDINEX.LST"));
   const std::string expected =
       "DESCRIPTIVE\r\n"
       "\r\n"

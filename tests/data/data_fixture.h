@@ -18,6 +18,7 @@
 #include "data/case_block.h"
 #include "data/dictionary.h"
 #include "data/open_file.h"
+#include "../support/report_text.h"
 #include "platform/script_terminal.h"
 #include "screen/screen.h"
 
@@ -74,7 +75,8 @@ struct DataFixture {
   }
   bool open(const std::string& name) { return data::openDataFile(*st, dir + name); }
 
-  std::string report() {
+  // The report file's bytes as written (UTF-8, LF line ends).
+  std::string reportBytes() {
     std::FILE* f = st->report.file;
     std::fflush(f);
     long end = std::ftell(f);
@@ -84,6 +86,8 @@ struct DataFixture {
     std::fseek(f, 0, SEEK_END);
     return text;
   }
+  // The report as the program composed it (code page 437, CR LF).
+  std::string report() { return testing_support::programReportText(reportBytes()); }
   // Every snapshot taken so far (the screen while an error window waited).
   std::string screens() { return readFile(dir + "screens.txt"); }
 

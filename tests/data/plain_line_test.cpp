@@ -17,19 +17,21 @@
 
 namespace {
 
+constexpr double M = core::systemMissing;
+
 struct Converted {
   std::vector<double> values;
   std::vector<int> decimals;
   int64_t illegal = 0;
 };
 
-// The reference: splitTextLine, then parseNumber on each field.
+// The reference: splitTextLine, then parseDataValue on each field.
 Converted bySplitting(const std::string& line, int width) {
   data::TextFields fields = data_testing::splitFirstLine(line + "\n");
   Converted c;
   for (int i = 1; i <= width; ++i) {
     double v = 0;
-    bool ok = i <= fields.count && !fields.fieldCut(i) && data::parseNumber(fields.field(i), v);
+    bool ok = i <= fields.count && !fields.fieldCut(i) && data::parseDataValue(fields.field(i), v);
     c.values.push_back(ok ? v : core::systemMissing);
     c.decimals.push_back(fields.decimals(i));
     c.illegal += !ok;
@@ -54,9 +56,9 @@ bool quickly(const std::string& line, int width, Converted& c) {
 
 TEST(PlainLine, TakesPlainLinesAndLeavesTheRest) {
   const char* taken[] = {"1,2.5,3", "4,,6", "1 2  3", "-1E2\t.\t7.", "x.12,5", "1,",
-                         "1",       "1,2,3,\"4\"", "2.25\r"};
-  const char* left[] = {"",   "\r",  "*1,2", " 1,2", "\"1\",2", "12345678901234567890,1",
-                        "1E30,2", "1\r2,3"};
+                         "1",       "1,2,3,\"4\"", "2.25\r", "12345678901234567890,1",
+                         "1E30,2", "1E400,-1E-400", "0.1E-300,5"};
+  const char* left[] = {"", "\r", "*1,2", " 1,2", "\"1\",2", "1\r2,3"};
   for (const char* t : taken) {
     Converted c;
     EXPECT_TRUE(quickly(t, 3, c)) << t;
@@ -78,6 +80,31 @@ TEST(PlainLine, TakesPlainLinesAndLeavesTheRest) {
   const std::string cut = "1,2,3";
   EXPECT_FALSE(data::convertPlainLine(cut.data(), cut.data() + cut.size(), 3, values, decimals,
                                       illegal, next));
+}
+
+// The largest 6-byte real, (2 - 2^-39) * 2^126 = 2^127 - 2^87, is kept: as
+// 1.7014118346031449E38 (the shortest text that reads back as that double, by
+// Python's repr) and as its exact integer. The next double up,
+// 1.701411834603145E38 (Python's math.nextafter), and anything beyond is illegal.
+TEST(PlainLine, SixByteRealRangeAtAndPastTheLimit) {
+  const double max = 0x1.fffffffffep126;
+  const struct {
+    const char* line;
+    std::vector<double> values;
+    int64_t illegal;
+  } cases[] = {
+      {"1.7014118346031449E38,-1.7014118346031449E38", {max, -max}, 0},
+      {"1.701411834603145E38,-1.701411834603145E38", {M, M}, 2},
+      {"170141183460314489226776631181521715200,1E38", {max, 1e38}, 0},
+      {"-1E308,1E308", {M, M}, 2},
+      {"1E-300,-1E38", {1e-300, -1e38}, 0},
+  };
+  for (const auto& c : cases) {
+    Converted got;
+    ASSERT_TRUE(quickly(c.line, 2, got)) << c.line;
+    EXPECT_EQ(got.values, c.values) << c.line;
+    EXPECT_EQ(got.illegal, c.illegal) << c.line;
+  }
 }
 
 TEST(PlainLine, AgreesWithSplittingOnRandomLines) {

@@ -82,6 +82,59 @@ TEST(TextFile, DictionaryRules) {
   EXPECT_NE(f.report().find("     6 illegal values (recode as missing)\r\n"), std::string::npos);
 }
 
+// Values the 6-byte real format cannot hold are illegal, on plain lines (the
+// quick conversion) and on lines the splitter takes (quotes, leading spaces)
+// alike. 1.7014118346031449E38 is the format's largest value, (2 - 2^-39) *
+// 2^126; 1.701411834603145E38 the next double up (both by Python's repr).
+TEST(TextFile, ValuesBeyondTheSixByteRealRangeAreIllegal) {
+  const double max = 0x1.fffffffffep126;
+  DataFixture f;
+  f.write("range.dat",
+          "A,B\n"
+          "1.7014118346031449E38,-1.7014118346031449E38\n"
+          "1.701411834603145E38,-1.701411834603145E38\n"
+          "\"1.7014118346031449E38\",\"-1.7014118346031449E38\"\n"
+          "\"1.701411834603145E38\",\"-1.701411834603145E38\"\n"
+          "-1e308,1e308\n"
+          "  -1e308  1e308\n"
+          "1e38,\"-1e38\"\n");
+  ASSERT_TRUE(f.open("range.dat"));
+  EXPECT_EQ(f.cases(), (std::vector<std::vector<double>>{
+                           {max, -max}, {M, M}, {max, -max}, {M, M}, {M, M}, {M, M}, {1e38, -1e38}}));
+  EXPECT_NE(f.report().find("     8 illegal values (recode as missing)\r\n"), std::string::npos)
+      << f.report();
+}
+
+// Names from the host are UTF-8: the file name in the report and the
+// variable names come out in the console's characters (Ä 0x8E, ñ 0xA4,
+// ö 0x94, ß 0xE1), "?" for a character it lacks, cut to 8 characters, not
+// bytes. Letters beyond a to z keep their case.
+TEST(TextFile, Utf8NamesInTheConsolesCharacters) {
+  DataFixture f;
+  f.st->options.extendedAscii = 1;
+  f.write("UTF8 ñame.csv", "ÄGE,größe,日本x,ÄÄÄÄÄÄÄÄÄÄ\n30,1.8,1,2\n");
+  ASSERT_TRUE(f.open("UTF8 ñame.csv"));
+  const auto& v = f.st->data.dict.variables;
+  EXPECT_EQ(v[1].name, "\x8EGE");
+  EXPECT_EQ(v[2].name, "GR\x94\xE1" "E");
+  EXPECT_EQ(v[3].name, "??X");
+  EXPECT_EQ(v[4].name, std::string(8, '\x8E'));
+  const std::string program = "The UTF8 \xA4" "ame.csv file has been translated";
+  EXPECT_EQ(f.report().substr(0, program.size()), program);
+  // The report file holds the name as UTF-8 again.
+  const std::string host = "The UTF8 ñame.csv file has been translated";
+  EXPECT_EQ(f.reportBytes().substr(0, host.size()), host);
+}
+
+// A header that is not UTF-8 (Latin-1 here) is taken byte for byte.
+TEST(TextFile, HeaderNotInUtf8IsTakenAsItStands) {
+  DataFixture f;
+  f.write("latin.dat", "\xC4GE,GR\xD6\xDF" "E\n1,2\n");
+  ASSERT_TRUE(f.open("latin.dat"));
+  EXPECT_EQ(f.st->data.dict.variables[1].name, "\xC4GE");
+  EXPECT_EQ(f.st->data.dict.variables[2].name, "GR\xD6\xDF" "E");
+}
+
 TEST(TextFile, CrLfFileTranslatesAsLfFile) {
   std::string lf = "* comment\nX Y\n1.5 2\n\n3 4.25\n";
   std::string crlf;

@@ -71,7 +71,7 @@ TEST(ScreenDestination, LongLineShows79ColumnsButFileAndPrinterGetItAll) {
   EXPECT_EQ(t.st->screen.cursorX, 1);
   EXPECT_EQ(t.st->screen.cursorY, 3);
   // read while the file is still open: each line is on disk once written
-  EXPECT_EQ(readFile(t.path("r.lst")), line + "\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), line + "\n");
   EXPECT_EQ(readFile(t.path("lpt")), line + "\r\n");
   EXPECT_TRUE(t.prompts.empty());
 }
@@ -133,6 +133,58 @@ TEST(ReportFile, CompactLinesEndWithCarriageReturnAlone) {
   EXPECT_LT(coded.size(), 60u);
 }
 
+// The report file is UTF-8 with LF line ends: what each run of writes leaves
+// in it. The UTF-8 forms are those of the Unicode box-drawing block for the
+// code page's 0xDA, 0xC4, 0xBF, 0xB3 and 0xC5, and of Latin-1 for 0x84 (ä).
+TEST(ReportFile, HostTextWithLfLineEnds) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, bool>> writes;  // text, as a whole line
+    std::string file;
+  } cases[] = {
+      {"box line", {{"\xDA\xC4\xBF \xB3\xC5 \x84", true}}, "┌─┐ │┼ ä\n"},
+      {"CR LF inside a line", {{"\r\nDESCRIPTIVE\r\n", true}}, "\nDESCRIPTIVE\n\n"},
+      {"pieces", {{"ab", false}, {"cd", true}}, "abcd\n"},
+      {"CR LF split over two pieces", {{"a\r", false}, {"\nb", true}}, "a\nb\n"},
+      {"a lone CR stays", {{"a\rb", true}}, "a\rb\n"},
+      {"a held CR not followed by LF", {{"a\r", false}, {"b", true}}, "a\rb\n"},
+      {"an empty piece keeps the CR held", {{"a\r", false}, {"", false}, {"\n", true}},
+       "a\n\n"},
+      {"form feed", {{"\f", true}}, "\f\n"},
+  };
+  for (const auto& c : cases) {
+    Session t;
+    useFile(t, t.path("r.lst"));
+    for (const auto& [text, whole] : c.writes) {
+      if (whole) report::writeReportLine(*t.st, text);
+      else report::writeReport(*t.st, text);
+    }
+    EXPECT_EQ(readFile(t.path("r.lst")), c.file) << c.name;
+  }
+  // A CR still held when the file is closed is not lost.
+  Session t;
+  useFile(t, t.path("r.lst"));
+  report::writeReport(*t.st, "end\r");
+  report::closeReportFile(*t.st);
+  EXPECT_EQ(readFile(t.path("r.lst")), "end\r");
+}
+
+// The compact file and the printer keep the code page bytes. Compact coding of
+// "\xC4\xC4\xC4\xC4 \xB3" by hand: a run of four 0xC4 (run code 6, then
+// 4 + 32), the blank (no pair: 0xB3 is not in alphabet B), 0xB3 quoted by a 0,
+// the CR kept and the LF dropped.
+TEST(ReportFile, CompactFileAndPrinterKeepTheCodePage) {
+  const std::string line = "\xC4\xC4\xC4\xC4 \xB3";
+  Session t;
+  t.st->compressedReportFile = true;
+  useFile(t, t.path("c.lst"));
+  report_test::writeFile(t.path("lpt"), "");
+  usePrinter(t, 1, t.path("lpt"));
+  report::writeReportLine(*t.st, line);
+  EXPECT_EQ(readFile(t.path("c.lst")), std::string("\x06$ \x00\xB3\r", 6));
+  EXPECT_EQ(readFile(t.path("lpt")), line + "\r\n");
+}
+
 TEST(ReportFile, CreatedEmptyEachTimeAndPlainAsciiOnRequest) {
   Session t;
   report_test::writeFile(t.path("r.lst"), "old report");
@@ -140,13 +192,13 @@ TEST(ReportFile, CreatedEmptyEachTimeAndPlainAsciiOnRequest) {
   EXPECT_EQ(readFile(t.path("r.lst")), "");
   t.st->options.extendedAscii = 0;
   report::writeReportLine(*t.st, "\xDA\xC4\xBF \x84");
-  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\n");
   EXPECT_EQ(t.row(2).substr(0, 5), "+-+ a");
   // a new name: the old file keeps its lines, the new one starts empty
   useFile(t, t.path("s.lst"));
   report::writeReportLine(*t.st, "next");
-  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\r\n");
-  EXPECT_EQ(readFile(t.path("s.lst")), "next\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\n");
+  EXPECT_EQ(readFile(t.path("s.lst")), "next\n");
 }
 
 TEST(ReportFile, DiskFullRetriesOnAnyKeyAndEscapeTurnsDiskOutputOff) {
@@ -175,7 +227,7 @@ TEST(ReportFile, LineCutShortIsCompletedNotRepeatedOnRetry) {
     report::writeReportLine(*t.st, "abcdefgh");
   }
   EXPECT_EQ(t.prompts, std::vector<std::string>{"I/O Error #" + std::to_string(EFBIG)});
-  EXPECT_EQ(readFile(t.path("r.lst")), "abcdefgh\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "abcdefgh\n");
   EXPECT_EQ(t.st->options.outputToDisk, 1);
 }
 
@@ -202,7 +254,7 @@ TEST(ReportFile, NoFileOpenAndNoName) {
     useFile(t, "");
     testing::internal::CaptureStdout();
     report::writeReportLine(*t.st, "to stdout");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\r\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "to stdout\n");
   }
 }
 
@@ -216,7 +268,7 @@ TEST(ReportEnd, HyphensOrFormFeedAndTheIndicatorCleared) {
   EXPECT_EQ(t.row(1).substr(72), std::string(8, ' '));
   t.st->options.printerFormFeed = 1;
   report::reportEnd(*t.st);
-  EXPECT_EQ(readFile(t.path("r.lst")), "----------\r\n\f\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "----------\n\f\n");
 }
 
 TEST(Indicator, EscapeWaitingSetsTheAbortFlag) {
@@ -257,7 +309,7 @@ TEST(Printer, LineFeedsOffAndFormFeedKey) {
   report::writeReportLine(*t.st, "cd");
   report::formFeedPrinter(*t.st);
   EXPECT_EQ(readFile(t.path("lpt")), "ab\rcd\r\f");
-  EXPECT_EQ(readFile(t.path("r.lst")), "ab\r\ncd\r\n");
+  EXPECT_EQ(readFile(t.path("r.lst")), "ab\ncd\n");
 }
 
 TEST(Printer, StatusDecoding) {

@@ -63,9 +63,13 @@ TEST(FormatNumber, EveryBranch) {
       // a half where one step of the double is larger than the last decimal (2^-6 here)
       {125966645949677.125, 20, 2, true, "  125966645949677.13"},
       {-125966645949677.125, 20, 2, true, " -125966645949677.13"},
-      // infinities keep their text in any width
-      {HUGE_VAL, 3, 1, true, " inf"},
-      {-HUGE_VAL, 2, 0, true, " -inf"},
+      // an overflowed or undefined result prints as a value that is not there
+      {HUGE_VAL, 3, 1, true, "   "},
+      {-HUGE_VAL, 2, 0, true, "  "},
+      {std::nan(""), 11, 2, true, "           "},
+      {-std::nan(""), 11, 2, false, "           "},
+      // the largest finite double still has its digits
+      {-1.7976931348623157e308, 10, 2, true, " -1.79E+308"},
       // values that are not there
       {core::systemMissing, 6, 2, true, "      "},
       {core::blankValue, 5, 0, true, "     "},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../data/data_fixture.h"
+#include "report_text.h"
 #include "core/program_state.h"
 #include "data/dictionary.h"
 #include "platform/script_terminal.h"
@@ -79,7 +80,8 @@ struct AnalysisFixture {
     for (size_t i = 0; i < y.size(); ++i) d.yList.vars[i + 1] = y[i];
   }
 
-  // Everything written to the report file so far.
+  // Everything written to the report file so far, as the program composed it
+  // (code page 437, CR LF; the file itself is UTF-8 with LF line ends).
   std::string report() {
     std::FILE* f = st->report.file;
     std::fflush(f);
@@ -87,7 +89,7 @@ struct AnalysisFixture {
     std::rewind(f);
     text.resize(std::fread(text.data(), 1, text.size(), f));
     std::fseek(f, 0, SEEK_END);
-    return text;
+    return programReportText(text);
   }
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/option_text.h"
+#include "report_text.h"
 #include "app/program.h"
 #include "core/program_state.h"
 #include "data/dictionary.h"
@@ -35,7 +36,7 @@ struct ProcedureRequest {
 };
 
 struct ProcedureResult {
-  std::string report;  // what the command wrote to the report file
+  std::string report;  // what the command wrote, as the program composed it (CP437, CR LF)
   std::string error;   // why the run could not be made, empty when it was
 };
 
@@ -103,6 +104,7 @@ inline ProcedureResult runProcedure(const ProcedureRequest& request) {
       out.report.resize(size_t(end - start));
       std::fseek(st->report.file, start, SEEK_SET);
       out.report.resize(std::fread(out.report.data(), 1, out.report.size(), st->report.file));
+      out.report = programReportText(out.report);
     }
   } catch (const platform::InputEnded&) {
     out.error = "the key script ended before the command did";

@@ -227,21 +227,52 @@ TEST(Directory, RootHasNoParentEntry) {
   EXPECT_TRUE(entries[0].isDirectory);
 }
 
-TEST(OpenFileCommand, OpensTheChosenFileAndPutsTheDirectoryBack) {
-  Tree t({"data/", "data/class.csv"});
-  Harness h("<Enter><Enter>");
+// Open file with the data directory given (as the options hold it) and the
+// report captured; returns the report file's bytes.
+std::string runOpenFile(Harness& h, const Tree& t, const std::string& dataDirectory) {
   auto& st = h.state();
-  st.options.dataDirectory.set(t.path());
+  st.options.dataDirectory.set(dataDirectory);
   st.programDirectory = t.path();  // where the translation writes ORDINEX.TMP
   std::string report = t.path() + "REPORT.LST";
   st.options.outputToDisk = 1;
-  ASSERT_EQ(report::openReportFile(st, report), 0);
+  EXPECT_EQ(report::openReportFile(st, report), 0);
   ui::openFileCommand(st);
   report::closeReportFile(st);
-  EXPECT_TRUE(st.dataSetOpen);
+  return dialog_testing::readText(report);
+}
+
+TEST(OpenFileCommand, OpensTheChosenFileAndPutsTheDirectoryBack) {
+  Tree t({"data/", "data/class.csv"});
+  Harness h("<Enter><Enter>");
+  std::string text = runOpenFile(h, t, t.path());
+  EXPECT_TRUE(h.state().dataSetOpen);
   EXPECT_EQ(platform::currentDirectory(), t.home);
-  std::string text = dialog_testing::readText(report);
   EXPECT_NE(text.find("class.csv"), std::string::npos) << text;
+}
+
+// Host names are UTF-8: the chooser shows them in the console's characters
+// (ö 0x94, ß 0xE1, ñ 0xA4; "?" for characters it lacks) and hands back the
+// real name.
+TEST(FileChooser, Utf8NamesShownInTheConsolesCharacters) {
+  Tree t({"Größe/", "Größe/UTF8 ñame.csv", "Größe/日本.dat"});
+  ChooserRun r("<Enter><Enter>", t.path());
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.entries(0), (std::vector<std::string>{"/..", "/Gr\x94\xE1" "e"}));
+  EXPECT_EQ(r.entries(1), (std::vector<std::string>{"/..", "UTF8 \xA4" "ame.c~", "??.dat"}));
+  const std::string title = " Directory " + t.path() + "Gr\x94\xE1" "e/ ";
+  EXPECT_EQ(r.rows[1][4].substr(7, title.size()), title);
+  EXPECT_EQ(r.result, "UTF8 ñame.csv");
+  EXPECT_EQ(r.directory, t.path() + "Größe/");
+}
+
+// A data directory typed with accented letters is found on the host, and the
+// report names the opened file in the console's characters (UTF-8 in the file).
+TEST(OpenFileCommand, AccentedDataDirectoryAndFileName) {
+  Tree t({"Größe/", "Größe/ñ.csv"});
+  Harness h("<Enter>");
+  std::string text = runOpenFile(h, t, t.path() + "Gr\x94\xE1" "e/");
+  EXPECT_TRUE(h.state().dataSetOpen);
+  EXPECT_EQ(text.rfind("The ñ.csv file has been translated", 0), 0u) << text;
 }
 
 TEST(OpenFileCommand, EscapeKeepsTheOpenDataSet) {

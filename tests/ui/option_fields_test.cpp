@@ -192,6 +192,35 @@ TEST(ReportFileName, NewNameKeepsItsCaseAndIsCreatedOnF10) {
   fs::remove_all(dir);
 }
 
+// Typed paths are the console's characters (the key script, like the
+// terminal, turns ü into 0x81 and ñ into 0xA4); the host gets them as UTF-8.
+TEST(ReportFileName, AccentedLettersReachTheHostAsUtf8) {
+  fs::path dir = fs::temp_directory_path() / ("ordinex_gr_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "Año");
+  const std::string typedName = (dir / "Müll.lst").string();
+  const std::string typedDirectory = (dir / "Año").string();
+  ASSERT_LE(typedName.size(), 35u);
+  std::string keys = "<Down><Down>";
+  for (int i = 0; i < 11; ++i) keys += "<Del>";
+  keys += typedName + "<F10>";
+  Harness h(keys);
+  auto& st = h.state();
+  ui::runOptionDialog(st, 1, 11);
+  EXPECT_EQ(st.options.reportFileName.str(), dir.string() + "/M\x81ll.lst");
+  EXPECT_TRUE(fs::exists(typedName));
+  if (st.report.file) std::fclose(st.report.file);
+  st.report.file = nullptr;
+
+  // The data directory field takes the directory as it exists on the host.
+  Harness d(typedDirectory + "<Enter>");
+  core::OptionSet o = d.state().options;
+  o.dataDirectory.set("");
+  ui::runOptionField(d.state(), o, 10);
+  EXPECT_FALSE(d.sawText("Path not found"));
+  EXPECT_EQ(o.dataDirectory.str(), dir.string() + "/A\xA4o");
+  fs::remove_all(dir);
+}
+
 TEST(ReportFileName, TestingAnExistingFileLeavesItWhole) {
   fs::path p = fs::temp_directory_path() / ("ordinex_keep_" + std::to_string(::getpid()));
   std::ofstream(p) << "data that must survive\n";

@@ -11,7 +11,9 @@
 #include "dialog_harness.h"
 #include "platform/text_file.h"
 #include "report/compact_coding.h"
+#include "platform/cp437.h"
 #include "report/report_file.h"
+#include "report/report_writer.h"
 
 namespace {
 
@@ -178,6 +180,49 @@ TEST(ReportBrowser, CompactReportLinesAreExpanded) {
   EXPECT_EQ(b.top[0], lines[16]);  // the end page: the last 24 lines
   EXPECT_EQ(b.last[0], lines[39]);
   EXPECT_EQ(b.top[1], lines[0]);
+}
+
+// Lines written by the report writer, holding every line-drawing and block
+// character of the code page, an accented letter and a form feed: the file is
+// UTF-8 with the box characters as Unicode, and the browser shows each row as
+// the report window showed it.
+TEST(ReportBrowser, ShowsTheUtf8FileAsTheWindowShowedIt) {
+  std::vector<std::string> lines;
+  // 0xB0 and 0xB2 are the layout codes of blanks and hyphens: in a report
+  // line they never stand for themselves.
+  std::string boxes = "\xB1";
+  for (int c = 0xB3; c <= 0xDF; ++c) boxes += char(c);
+  lines.push_back(boxes);
+  lines.push_back("\xDA\xC4\xC4\xC2\xC4\xC4\xBF  Gr\x94\xE1" "e \x84 \xF9 \xFE");
+  lines.push_back("\xB3 1 \xB3 2 \xB3");
+  lines.push_back("\xC0\xC4\xC4\xC1\xC4\xC4\xD9");
+  lines.push_back("\f");
+  Browse b({}, "<Home><Esc>");
+  auto& st = b.h.state();
+  st.options.outputToDisk = 1;
+  st.screen.windowTop = 2;
+  st.screen.windowBottom = 24;
+  st.screen.cursorX = 1;
+  st.screen.cursorY = 2;
+  for (const auto& l : lines) report::writeReportLine(st, l);
+  std::vector<std::string> window;
+  for (int r = 2; r < 2 + int(lines.size()); ++r) window.push_back(b.h.row(r).substr(0, 79));
+
+  const std::string file = dialog_testing::readText(st.options.reportFileName.str());
+  EXPECT_TRUE(platform::isUtf8(file));
+  EXPECT_EQ(file.find('\r'), std::string::npos);
+  for (const char* box : {"│", "─", "┌", "┐", "└", "┘", "┬", "┴", "╬", "█", "▒", "▄", "∙", "■"})
+    EXPECT_NE(file.find(box), std::string::npos) << box;
+
+  std::vector<std::string> shown;  // rows 1..5 at the last key
+  st.screen.afterKeyHook = [&](int k) {
+    shown.clear();
+    for (int r = 1; r <= int(lines.size()); ++r)
+      shown.push_back(screen::rowText(st.screen, r).substr(0, 79));
+    return k;
+  };
+  b.run();
+  EXPECT_EQ(shown, window);
 }
 
 TEST(ReportBrowser, NothingWrittenYetShowsNothing) {
