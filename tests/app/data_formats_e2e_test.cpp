@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "../support/report_text.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ TEST_P(DataFormats, DescriptivesGiveTheSameNumbers) {
   testing_support::Run r = runKeys(dir, std::string("<Esc>FO<Enter><Enter>") + f.afterOpen +
                            "VC<Ctrl-X><Enter>DDFQ");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  const std::string lst = readFile(dir / "ORDINEX.LST");
+  const std::string lst = programReportText(readFile(dir / "ORDINEX.LST"));
   EXPECT_EQ(lst.substr(0, lst.find("\r\n")), f.kindLine);
   EXPECT_NE(lst.find("\r\n        27 cases, each consisting of\r\n"), std::string::npos) << lst;
   EXPECT_EQ(lineStarting(lst, "FERT ").substr(0, 61),
@@ -74,7 +75,7 @@ TEST(DataFormatsLabels, SpssVariableLabelsShown) {
                 dir / "data/growth.sys");
   testing_support::Run r = runKeys(dir, "<Esc>FO<Enter><Enter>VC<Ctrl-X><Enter>DDFQ");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  const std::string lst = readFile(dir / "ORDINEX.LST");
+  const std::string lst = programReportText(readFile(dir / "ORDINEX.LST"));
   EXPECT_EQ(lineStarting(lst, "HEIGHT ").substr(61), "Height after six weeks (cm)");
   // The system variables of the file are listed too: $CASENUM counts 1 to 27.
   EXPECT_EQ(lineStarting(lst, "$CASENUM ").substr(0, 61),
