@@ -42,3 +42,23 @@ TEST(KeyboardData, TypeAnalyseSaveAndOpenAgain) {
   }
   fs::remove_all(dir);
 }
+
+// Frequencies in keyboard mode counts the typed values; the untyped rows of the
+// 200 are its missing cases. By hand: KEYBRD1 = 5, 3, 5: mean 4.3333, standard
+// error sqrt(4/3) / sqrt(3) = .6667, median 5.
+TEST(KeyboardData, FrequenciesInKeyboardMode) {
+  fs::path dir = freshHome("keyboard_frequencies");
+  testing_support::Run r = runKeys(
+      dir, "<Esc>VK5<Enter>7<Enter>3<Enter>4<Enter>5<Enter>6<Enter><F10>"
+           "VE<Down><Enter>VC<Ctrl-X><Enter>DF<F10>FQ");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string report = readFile(dir / "ORDINEX.LST");
+  EXPECT_NE(report.find("FREQUENCIES: KEYBRD1"), std::string::npos) << report;
+  EXPECT_NE(report.find(" 5.0000         2      1.0     66.7    100.0"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("   Mean         4.3333       Std Err       .6667       Median       5.0000"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("Valid Cases        3      Missing Cases   197"), std::string::npos)
+      << report;
+  fs::remove_all(dir);
+}
