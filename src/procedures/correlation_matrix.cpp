@@ -229,7 +229,7 @@ void runKeyboardForm(core::ProgramState& st) {
 
 CellResult cellCorrelation(const CorrelationCell& c, bool bothNumeric, bool twoTailed) {
   CellResult res{core::blankValue, core::blankValue};
-  if (!bothNumeric || c.ssX * c.ssY * c.spXY == 0) return res;
+  if (!bothNumeric || !c.xVaries || !c.yVaries || c.ssX * c.ssY * c.spXY == 0) return res;
   const double r = c.spXY / std::sqrt(c.ssX * c.ssY);
   if (!std::isfinite(r)) return res;
   res.r = r;

@@ -14,21 +14,33 @@ inline constexpr int correlationBlockSide = 50;
 // one 51-by-51 array of 16-bit counts.
 inline constexpr size_t correlationBlockBytes = 5 * 50 * 51 * 8 + 51 * 51 * 2;
 
-// The running sums of one cell over the cases counted for it.
+// The running sums of one cell over the cases counted for it, about the cell's
+// first case (originX, originY): the means are of the deviations from it.
 struct CorrelationCell {
   double meanX = 0, meanY = 0, ssX = 0, ssY = 0, spXY = 0;
+  double originX = 0, originY = 0;
   int32_t count = 0;
+  bool xVaries = false, yVaries = false;  // a value other than the first was met
 };
 
-// Adds one case to a cell by the provisional-means (updating) formulas.
+// Adds one case to a cell by the provisional-means (updating) formulas, over
+// deviations from the first case so that data far from zero keep their spread.
 inline void addCase(CorrelationCell& c, double x, double y) {
-  const double n = c.count;
+  if (c.count == 0) {
+    c.originX = x;
+    c.originY = y;
+  }
+  c.xVaries = c.xVaries || x != c.originX;
+  c.yVaries = c.yVaries || y != c.originY;
+  x -= c.originX;
+  y -= c.originY;
+  const double n = c.count + 1;
   const double dx = x - c.meanX, dy = y - c.meanY;
-  c.meanX = (n * c.meanX + x) / (n + 1);
-  c.meanY = (n * c.meanY + y) / (n + 1);
-  c.ssX += n * dx * dx / (n + 1);
-  c.ssY += n * dy * dy / (n + 1);
-  c.spXY += n * dx * dy / (n + 1);
+  c.meanX += dx / n;
+  c.meanY += dy / n;
+  c.ssX += dx * (x - c.meanX);
+  c.ssY += dy * (y - c.meanY);
+  c.spXY += dx * (y - c.meanY);
   ++c.count;
 }
 
@@ -43,8 +55,8 @@ struct CorrelationBlock {
 };
 
 // What one cell prints: r and its probability (tails applied), or blankValue for
-// r when the cell has no correlation (a sum of squares or the cross-product sum
-// is 0, or a variable is not numeric).
+// r when the cell has no correlation (a variable takes one value only, the
+// cross-product sum is 0, or a variable is not numeric).
 struct CellResult {
   double r = 0;
   double p = 0;

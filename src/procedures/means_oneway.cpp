@@ -60,16 +60,23 @@ OneWayResults oneWayF(const core::ValueStore& store, const GroupingRule& rule) {
   GroupSet& set = res.set;
   buildGroups(set, store, rule);
   const int k = set.count;
-  const double n = set.total.n, sum = set.total.sum, sumsq = set.total.sumOfSquares;
+  const MomentRecord& total = set.total;
   if (k > 1 && !set.tooMany) {
-    double b = 0;
+    // Deviations of the group means from the grand mean, and the groups' own
+    // sums of squared deviations: no difference of two large sums.
+    double between = 0, within = 0;
+    bool someGroupVaries = false;
     for (int g = 0; g < k; ++g) {
       const MomentRecord& r = set.groups[size_t(g)];
-      b = r48(b + r.sum * r.sum / r.n);
+      const double d = meanDifference(r, total);
+      between += r.n * d * d;
+      within += r.spread;
+      someGroupVaries = someGroupVaries || varies(r);
     }
-    res.ssBetween = r48(b - sum * sum / n);
-    res.ssWithin = r48(sumsq - b);
-    res.ssTotal = r48(sumsq - sum * sum / n);
+    res.ssBetween = r48(between);
+    res.ssWithin = someGroupVaries ? r48(within) : 0;
+    res.ssTotal = r48(total.spread);
+    const double n = total.n;
     if (n - k != 0 && res.ssBetween * res.ssWithin != 0)
       res.f = r48((res.ssBetween / (k - 1)) / (res.ssWithin / (n - k)));
   }
@@ -84,7 +91,7 @@ std::string writeGroupLine(const core::ProgramState& st, const OneWayResults& re
   const MomentRecord& r = g == 0 ? res.set.total : res.set.groups[size_t(g - 1)];
   std::string line = g == 0 ? " Total" : " Grp " + report::intToText(g, 1);
   line += report::formatNumber(st, r.n, 10, 0) + report::formatNumber(st, r.mean, 12, decimals);
-  if (r.spread != 0) {
+  if (varies(r)) {
     const double p = 1 - (1 - level / 100.0) / 2;
     const double t = numeric::tQuantile(p, int32_t(r.n - 1));
     const double s = std::sqrt(r.spread);
@@ -136,6 +143,9 @@ void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVar
                       const core::ValueLabelTable& labels, int decimals) {
   using report::blanks;
   const GroupSet& set = res.set;
+  // Mean and standard deviation with at least 4 decimals, as Oneway prints them;
+  // the extremes are values of the variable and keep its own.
+  const int d = std::max(decimals, 4);
   if (res.f == core::blankValue && set.count <= 1) {
     report::writeReportLine(st, "\r\n*** Ordinex cannot calculate this statistics\r\n"
                                 "    because there is fewer than two groups ***");
@@ -147,7 +157,7 @@ void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVar
                                   "Mimimum" + blanks(3) + "Maximum  Cases");
   report::writeReportLine(st, "");
   report::writeReportLine(st, "Entire Population" + blanks(12) +
-                                  writeDescriptiveLine(st, set.total, decimals));
+                                  writeDescriptiveLine(st, set.total, d, decimals));
   report::writeReportLine(st, "");
   for (int g = 0; g < set.count; ++g) {
     const MomentRecord& r = set.groups[size_t(g)];
@@ -155,7 +165,7 @@ void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVar
     report::writeReportLine(
         st, report::padRight(x.name, 8) +
                 formatCategoryValue(st, xVariable, r.key, 8, st.data.store.printDecimalsX) + " " +
-                report::padRight(label, 12) + writeDescriptiveLine(st, r, decimals));
+                report::padRight(label, 12) + writeDescriptiveLine(st, r, d, decimals));
   }
 }
 

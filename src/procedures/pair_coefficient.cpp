@@ -46,16 +46,23 @@ double concordanceCoefficient(int code, const numeric::ConcordanceCounts& c, int
 double pearsonOfStore(const core::ValueStore& store) {
   const size_t n = store.entries.size();
   if (n == 0) return core::blankValue;
+  // Means and deviations about the first pair, so that data far from zero keep
+  // their spread; a column is constant when no value differs from its first.
+  const double ox = store.entries.front().first, oy = store.entries.front().second;
   double mx = 0, my = 0;
+  bool xVaries = false, yVaries = false;
   for (const auto& e : store.entries) {
-    mx += e.first;
-    my += e.second;
+    mx += e.first - ox;
+    my += e.second - oy;
+    xVaries = xVaries || e.first != ox;
+    yVaries = yVaries || e.second != oy;
   }
+  if (!xVaries || !yVaries) return core::blankValue;
   mx /= double(n);
   my /= double(n);
   double sxx = 0, syy = 0, sxy = 0;
   for (const auto& e : store.entries) {
-    const double dx = e.first - mx, dy = e.second - my;
+    const double dx = (e.first - ox) - mx, dy = (e.second - oy) - my;
     sxx += dx * dx;
     syy += dy * dy;
     sxy += dx * dy;

@@ -108,13 +108,15 @@ RegressionResults computeRegression(const core::ValueStore& store, const Regress
   res.fit = fit;
   res.n = store.pairCount();
   const double b = fit.slope, a = fit.intercept;
+  // Residuals about the means, so that data far from zero lose no digits of them;
+  // the regression sum as b * b * ssX rather than a difference of two sums.
   double ssRes = 0;
   for (const core::ValueEntry& e : store.entries) {
-    const double d = e.second - (b * e.first + a);
+    const double d = (e.second - fit.meanY) - b * (e.first - fit.meanX);
     ssRes += d * d;
   }
   res.ssResidual = ssRes;
-  res.ssRegression = fit.ssY - ssRes;
+  res.ssRegression = b * b * fit.ssX;
   const double oneTailed = numeric::correlationProbabilityOfPairs(fit.r, res.n);
   res.significanceR = times(oneTailed, options.tails);
   res.probabilityF = times(oneTailed, 2);

@@ -7,22 +7,32 @@
 namespace procedures {
 
 RegressionSums accumulateRegression(const core::ValueStore& store) {
-  auto r48 = numeric::roundReal48;
   RegressionSums s;
-  double k = 0;
+  if (store.entries.empty()) return s;
+  // The updating algorithm over deviations from the first pair, so that data far
+  // from zero keep their spread; the means are added back at the end.
+  const double originX = store.entries.front().first, originY = store.entries.front().second;
+  double meanX = 0, meanY = 0, k = 0;
+  bool xVaries = false, yVaries = false;
   for (const core::ValueEntry& e : store.entries) {
     k += 1;
-    const double dx = r48(e.first - s.meanX), dy = r48(e.second - s.meanY);
-    s.meanX = r48(((k - 1) * s.meanX + e.first) / k);
-    s.meanY = r48(((k - 1) * s.meanY + e.second) / k);
-    s.ssX = r48(s.ssX + dx * ((k - 1) * dx) / k);
-    s.ssY = r48(s.ssY + dy * ((k - 1) * dy) / k);
-    s.spXY = r48(s.spXY + dx * ((k - 1) * dy) / k);
+    const double x = e.first - originX, y = e.second - originY;
+    xVaries = xVaries || e.first != originX;
+    yVaries = yVaries || e.second != originY;
+    const double dx = x - meanX, dy = y - meanY;
+    meanX += dx / k;
+    meanY += dy / k;
+    s.ssX += dx * (x - meanX);
+    s.ssY += dy * (y - meanY);
+    s.spXY += dx * (y - meanY);
   }
-  if (s.ssX * s.ssY > 0) {
+  s.meanX = originX + meanX;
+  s.meanY = originY + meanY;
+  if (xVaries && yVaries && s.ssX > 0 && s.ssY > 0) {
     s.slope = s.spXY / s.ssX;
-    s.intercept = s.meanY - s.slope * s.meanX;
-    s.r = r48(s.spXY / std::sqrt(s.ssX * s.ssY));
+    // Through the centred means: the origins' part cancels no digits of the line.
+    s.intercept = originY + (meanY - s.slope * meanX) - s.slope * originX;
+    s.r = numeric::roundReal48(s.spXY / std::sqrt(s.ssX * s.ssY));
   }
   return s;
 }

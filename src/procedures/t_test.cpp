@@ -1,6 +1,7 @@
 #include "procedures/t_test.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "data/analysis_checks.h"
@@ -31,6 +32,7 @@ char tailDigit(const core::ProgramState& st) { return st.options.twoTailed ? '2'
 TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t g1, int16_t g2) {
   TTestResults res;
   auto& [all, first, second] = res.records;
+  double scale = 0;  // the largest magnitude of a paired value
   for (const core::ValueEntry& e : store.entries) {
     const double x = e.first, y = e.second;
     if (independent) {
@@ -42,27 +44,30 @@ TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t
       addObservation(first, x);
       addObservation(second, y);
       addObservation(all, x - y);
+      scale = std::max({scale, std::fabs(x), std::fabs(y)});
     }
   }
-  const bool varies = first.spread * second.spread != 0;
+  const bool bothVary = varies(first) && varies(second);
   for (MomentRecord& r : res.records) finishVariance(r);
-  if (!varies) return res;
-  const double n1 = first.n, m1 = first.mean, v1 = first.spread;
-  const double n2 = second.n, m2 = second.mean, v2 = second.spread;
+  if (!bothVary) return res;
+  const double n1 = first.n, v1 = first.spread;
+  const double n2 = second.n, v2 = second.spread;
   if (independent) {
+    const double difference = meanDifference(first, second);
     const double e1 = v1 / n1, e2 = v2 / n2;
-    res.t = r48((m1 - m2) / std::sqrt(e1 + e2));
+    res.t = r48(difference / std::sqrt(e1 + e2));
     const double pooled = ((n1 - 1) * v1 + (n2 - 1) * v2) / (n1 + n2 - 2);
-    res.pooledT = r48((m1 - m2) / std::sqrt(pooled / n1 + pooled / n2));
+    res.pooledT = r48(difference / std::sqrt(pooled / n1 + pooled / n2));
     res.separateDf = r48((e1 + e2) * (e1 + e2) / (e1 * e1 / (n1 - 1) + e2 * e2 / (n2 - 1)));
     res.firstVariesMore = v1 > v2;
     res.varianceRatio = r48(v1 > v2 ? v1 / v2 : v2 / v1);
-  } else {
-    const double n = all.n, sd = all.sum;
-    const double c = n * all.sumOfSquares - sd * sd;
-    // Equal differences leave c at 0, or a rounding residue either side of it.
-    if (c > 0) res.t = r48(sd / std::sqrt(c / (n - 1)));
-    else res.t = sd > 0 ? 99 : -99;
+  } else if (all.maximum - all.minimum > 4 * DBL_EPSILON * scale) {
+    // Differences that part only by the representation of the values (1.1 - 1
+    // against 2.1 - 2) are equal: what they differ by is no spread of the data.
+    res.t = r48(all.mean / std::sqrt(all.spread / all.n));
+  } else if (all.mean != 0) {
+    // Equal differences other than 0: no spread to divide by, the sign is all there is.
+    res.t = all.mean > 0 ? 99 : -99;
   }
   return res;
 }

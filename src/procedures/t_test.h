@@ -16,7 +16,9 @@ struct TTestResults {
   // Independent: 0 every used y, 1 and 2 the y of the two groups.
   // Paired: 0 the differences x - y, 1 the x values, 2 the y values.
   std::array<MomentRecord, 3> records{};
-  double t = core::blankValue;  // separate-variance t, or the paired t (+-99 for constant differences)
+  // Separate-variance t, or the paired t: +-99 for equal differences other
+  // than 0, blankValue when every difference is 0.
+  double t = core::blankValue;
   double pooledT = core::blankValue;
   double separateDf = core::blankValue;
   double varianceRatio = core::blankValue;  // the larger group variance over the smaller

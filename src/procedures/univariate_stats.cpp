@@ -173,13 +173,19 @@ void writePercentileTable(core::ProgramState& st, const std::vector<std::optiona
 }
 
 std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d) {
+  return writeDescriptiveLine(st, r, d, d);
+}
+
+std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d,
+                                 int extremeDecimals) {
   if (r.n == 0) return report::blanks(7) + "Variable is missing for every case" + report::blanks(8);
   // The count as an integer after a blank: the same text as a number of width 7
   // up to six digits, and exact (one column wider) beyond, where a number would
   // turn to E notation.
   return report::formatNumber(st, r.mean, 11, d) +
          report::formatNumber(st, std::sqrt(r.spread), 11, d) +
-         report::formatNumber(st, r.minimum, 10, d) + report::formatNumber(st, r.maximum, 10, d) +
+         report::formatNumber(st, r.minimum, 10, extremeDecimals) +
+         report::formatNumber(st, r.maximum, 10, extremeDecimals) +
          " " + report::intToText(int32_t(r.n), 6);
 }
 

@@ -12,30 +12,48 @@
 
 namespace procedures {
 
-// Running moments of one variable or group; all fields 0 when cleared.
+// Running moments of one variable or group; all fields 0 when cleared. The
+// values are added as deviations from the first one (origin), so that data far
+// from zero keep their spread: mean = origin + offsetMean at every step.
 struct MomentRecord {
   double n = 0;
   double key = 0;  // left alone by the accumulation: a group keeps its value here
   double mean = 0;
   double spread = 0;  // sum of squared deviations while adding; the variance after finishVariance
   double sum = 0;
-  double sumOfSquares = 0;
   double minimum = 0;
   double maximum = 0;
+  double origin = 0;      // the first value
+  double offsetMean = 0;  // mean of the values less origin
 };
 
 // Adds x to every field but key; inline, as Descriptives calls it for every value
 // of every case.
 inline void addObservation(MomentRecord& r, double x) {
-  const double k = r.n;
+  if (r.n == 0) {
+    r.origin = x;
+    r.minimum = x;
+    r.maximum = x;
+  }
+  const double k = r.n + 1;
+  const double y = x - r.origin;
+  const double d = y - r.offsetMean;
+  r.offsetMean += d / k;
+  r.spread += d * (y - r.offsetMean);
+  r.mean = r.origin + r.offsetMean;
   r.sum += x;
-  r.sumOfSquares += x * x;
-  const double d = x - r.mean;
-  r.spread += d * d * k / (k + 1);  // with the mean before this value
-  r.mean = (x + r.mean * k) / (k + 1);
-  if (k == 0 || x < r.minimum) r.minimum = x;
-  if (k == 0 || x > r.maximum) r.maximum = x;
-  r.n = k + 1;
+  if (x < r.minimum) r.minimum = x;
+  if (x > r.maximum) r.maximum = x;
+  r.n = k;
+}
+
+// Whether the values differ at all: the smallest below the largest, whatever
+// rounding left in the spread.
+inline bool varies(const MomentRecord& r) { return r.n > 0 && r.minimum < r.maximum; }
+
+// a.mean - b.mean without cancelling the common part of two large means.
+inline double meanDifference(const MomentRecord& a, const MomentRecord& b) {
+  return (a.origin - b.origin) + (a.offsetMean - b.offsetMean);
 }
 
 // Turns the spread into the variance: the one place the sum of squared
@@ -108,7 +126,10 @@ void writePercentileTable(core::ProgramState& st, const std::vector<std::optiona
                           int decimals, int16_t g);
 
 // Mean, standard deviation, minimum, maximum and n of a record whose variance is
-// finished, as one piece of text (not written).
+// finished, as one piece of text (not written): the mean and standard deviation
+// with `d` decimals, the extremes with `extremeDecimals` (the same when not given).
 std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d);
+std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d,
+                                 int extremeDecimals);
 
 }  // namespace procedures

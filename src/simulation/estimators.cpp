@@ -96,7 +96,7 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
         return t.t;
       }
       if (a.n == 0 || b.n == 0) return core::blankValue;
-      return code == 14 ? a.mean - b.mean : a.spread - b.spread;
+      return code == 14 ? meanDifference(a, b) : a.spread - b.spread;
     }
     case 13: {
       const GroupingRule rule{true, o.onewayRangeLow, o.onewayRangeHigh, false};

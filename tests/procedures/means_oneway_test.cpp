@@ -120,7 +120,8 @@ struct MeansRun : ::testing::Test, testing_support::CaseDataRun {
 // numeric Y is summarised per group; Oneway refuses the string variable. The
 // same variable in both lists (Y) is passed over silently.
 // By hand: ANNA 2, 4 (mean 3, sd 1.41); BERT 6, 8, 10 (mean 8, sd 2);
-// all 30/5 = 6, sd sqrt(40/4) = 3.16 (0 decimals: 3).
+// all 30/5 = 6, sd sqrt(40/4) = 3.1623. The mean and standard deviation take 4
+// decimals, as in Oneway; the extremes keep the variable's 0.
 TEST_F(MeansRun, StringGroupingVariable) {
   dataSet({{"NAME", core::TypeString, 0, 'x'}, {"SCORE", core::TypeNumber, 0, 'z'}},
           {{text8("BERT"), 6}, {text8("ANNA"), 2}, {text8("BERT"), 8}, {text8("ANNA"), 4},
@@ -128,11 +129,11 @@ TEST_F(MeansRun, StringGroupingVariable) {
   const std::string means = run(0);
   EXPECT_NE(means.find("MEAN:  SCORE by  NAME"), std::string::npos) << means;
   EXPECT_NE(means.find("Entire Population" + std::string(12, ' ') +
-                       "          6          3         2        10      5"),
+                       "     6.0000     3.1623         2        10      5"),
             std::string::npos)
       << means;
   EXPECT_NE(means.find("NAME        ANNA" + std::string(13, ' ') +
-                       "          3          1         2         4      2"),
+                       "     3.0000     1.4142         2         4      2"),
             std::string::npos)
       << means;
   EXPECT_NE(means.find("NAME        BERT"), std::string::npos) << means;

@@ -47,8 +47,10 @@ TEST(TTestValue, Independent) {
 }
 
 // By hand: X (1,2,3), Y (2,4,6): differences -1,-2,-3, N*ssd - sd^2 = 42 - 36 = 6,
-// t = -6/sqrt(6/2) = -3.464. Equal differences give +-99 by their sign; a
-// constant X or Y leaves t blank.
+// t = -6/sqrt(6/2) = -3.464. Equal differences give +-99 by their sign, and
+// differences that are all 0 leave t blank (a zero mean is no evidence); so
+// does a constant X or Y. 1.1 - 1 and 5.1 - 5 differ only in the last bits of
+// the doubles: equal differences still.
 TEST(TTestValue, Paired) {
   struct Case {
     const char* name;
@@ -59,7 +61,10 @@ TEST(TTestValue, Paired) {
       {"worked", {{1, 2}, {2, 4}, {3, 6}}, -3.464},
       {"difference 2", {{3, 1}, {4, 2}, {7, 5}}, 99},
       {"difference -2", {{1, 3}, {2, 4}, {5, 7}}, -99},
-      {"difference 0", {{1, 1}, {2, 2}, {5, 5}}, -99},
+      {"difference 0", {{1, 1}, {2, 2}, {5, 5}}, blank},
+      {"difference 0 far from zero", {{1e12 + 0.1, 1e12 + 0.1}, {1e12 + 0.2, 1e12 + 0.2}}, blank},
+      {"difference 0.1 far from zero", {{1e12 + 0.2, 1e12 + 0.1}, {1e12 + 0.3, 1e12 + 0.2},
+                                        {1e12 + 0.7, 1e12 + 0.6}}, 99},
       {"difference 0.1", {{1.1, 1}, {2.1, 2}, {5.1, 5}, {7.1, 7}}, 99},
       {"X constant", {{1, 1}, {1, 2}, {1, 4}}, blank},
       {"Y constant", {{1, 4}, {2, 4}, {3, 4}}, blank},

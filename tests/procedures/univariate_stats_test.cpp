@@ -25,7 +25,6 @@ TEST(Moments, AccumulateAndFinishVariance) {
   EXPECT_DOUBLE_EQ(r.mean, 5.0);
   EXPECT_DOUBLE_EQ(r.spread, 4.5714285714285712);
   EXPECT_EQ(r.sum, 40);
-  EXPECT_EQ(r.sumOfSquares, 232);
   EXPECT_EQ(r.minimum, 2);
   EXPECT_EQ(r.maximum, 9);
 
