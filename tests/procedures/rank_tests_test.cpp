@@ -292,6 +292,22 @@ TEST(Moses, ControlRanksAtTheBottomAndTooFewControls) {
       << report;
 }
 
+// Eight equal values: every mid-rank is 4.5, so the span is 1, below its least
+// value m = 4 (h = 0) or 2 (h = 1). That is the least extreme outcome, not an
+// impossible one: P of the least span, (ne + 1) / C(8, 4) = 5/70 and
+// C(7, 4) / C(8, 4) = 35/70, counted over every placement.
+TEST(Moses, TiesShorterThanTheLeastSpanTakeTheLeastSpan) {
+  Pair p(pairsOf({1, 2, 1, 2, 1, 2, 1, 2}, {5, 5, 5, 5, 5, 5, 5, 5}));
+  procedures::rankTwoGroups(p.st(), p.ss, 1, 2);
+  const auto r = procedures::computeMoses(p.store(), 1, 0);
+  EXPECT_EQ(r.observed.span, 1);
+  EXPECT_EQ(r.trimmed, 1);
+  EXPECT_NEAR(r.observed.probability, enumeratedProbability(0, 4, 4, 0), 1e-12);
+  EXPECT_NEAR(r.observed.probability, 5.0 / 70, 1e-12);
+  EXPECT_NEAR(r.afterTrimming.probability, enumeratedProbability(0, 4, 4, 1), 1e-12);
+  EXPECT_NEAR(r.afterTrimming.probability, 35.0 / 70, 1e-12);
+}
+
 // Pairs of codes 1..k, each with the ranks given in turn.
 std::vector<core::ValueEntry> groupsOf(int k, int perGroup) {
   std::vector<core::ValueEntry> e;
