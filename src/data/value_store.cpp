@@ -89,6 +89,39 @@ void collectValues(core::ProgramState& st, int v) {
   s.printDecimalsX = d.dict.variables[v].decimals;
 }
 
+namespace {
+
+// Walks the pairs of X-list position x and Y-list position y: visit(case
+// number, x value, y value) for each selected, complete case until it returns
+// false; oneMissing() for a keyboard row that has only one of its two values.
+template <class Visit, class OneMissing>
+void forEachPair(core::ProgramState& st, int x, int y, Visit&& visit, OneMissing&& oneMissing) {
+  auto& d = st.data;
+  int vx = d.xList.vars[st.keyboardMode ? 1 : x], vy = d.yList.vars[st.keyboardMode ? 1 : y];
+  if (st.keyboardMode) {
+    for (int r = 1; r <= core::keyboardRows; ++r) {
+      double a = d.keyboard.rows[r][vx - core::keyboardVar1];
+      double b = d.keyboard.rows[r][vy - core::keyboardVar1];
+      bool ma = a == core::systemMissing, mb = b == core::systemMissing;
+      if (!ma && !mb) {
+        if (!visit(r, a, b)) break;
+      } else if (ma != mb) {
+        oneMissing();
+      }
+    }
+  } else {
+    forEachSelectedCase(st, [&](int r) {
+      // A row's case number counts the cases read before its block and the
+      // rows before it, leaving out deleted records.
+      const auto& b = d.block;
+      const int32_t number = b.casesRead - b.deletedSkipped - b.rowsFilled + r;
+      return !isCaseComplete(st, r, x, y) || visit(number, b.slot(r, vx), b.slot(r, vy));
+    });
+  }
+}
+
+}  // namespace
+
 void collectPairs(core::ProgramState& st, int x, int y) {
   auto& d = st.data;
   auto& s = d.store;
@@ -98,25 +131,24 @@ void collectPairs(core::ProgramState& st, int x, int y) {
   bool acceptable = (core::isNumericType(tx) && core::isNumericType(ty)) ||
                     (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
   if (!startCollection(st, acceptable)) return;
-  if (st.keyboardMode) {
-    for (int r = 1; r <= core::keyboardRows; ++r) {
-      double a = d.keyboard.rows[r][vx - core::keyboardVar1];
-      double b = d.keyboard.rows[r][vy - core::keyboardVar1];
-      bool ma = a == core::systemMissing, mb = b == core::systemMissing;
-      if (!ma && !mb) {
-        if (!append(st, a, b)) break;
-      } else if (ma != mb) {
-        ++s.sysMissingCount;
-      }
-    }
-  } else {
-    forEachSelectedCase(st, [&](int r) {
-      return !isCaseComplete(st, r, x, y) || append(st, d.block.slot(r, vx), d.block.slot(r, vy));
-    });
-  }
+  forEachPair(
+      st, x, y, [&](int32_t, double a, double b) { return append(st, a, b); },
+      [&] { ++s.sysMissingCount; });
   showWait(st);
   s.printDecimalsX = vars[vx].decimals;
   s.printDecimalsY = vars[vy].decimals;
+}
+
+std::vector<int32_t> pairCaseNumbers(core::ProgramState& st, int x, int y) {
+  std::vector<int32_t> numbers;
+  forEachPair(
+      st, x, y,
+      [&](int32_t number, double, double) {
+        numbers.push_back(number);
+        return true;
+      },
+      [] {});
+  return numbers;
 }
 
 }  // namespace data

@@ -7,6 +7,8 @@
 // with the values gathered so far.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "core/program_state.h"
 
@@ -22,5 +24,9 @@ void collectValues(core::ProgramState& st, int v);
 // and Y-list position y. Collects nothing when the pair is not acceptable
 // (a non-numeric variable, or a memo when string variables are allowed).
 void collectPairs(core::ProgramState& st, int x, int y);
+
+// The case numbers (from 1, in the data set's order; the row in keyboard mode)
+// of the pairs collectPairs gathers for the same x and y, in the same order.
+std::vector<int32_t> pairCaseNumbers(core::ProgramState& st, int x, int y);
 
 }  // namespace data

@@ -13,39 +13,86 @@ namespace {
 
 double r48(double x) { return roundReal48(x); }
 
-// Two-sided 5% points of t for 1 to 6 degrees of freedom.
-const std::array<double, 6> smallSampleT = {r48(12.706), r48(4.303), r48(3.182),
-                                            r48(2.776),  r48(2.571), r48(2.447)};
-
 double tailOf(double p) { return 0.5 - std::fabs(p - 0.5); }
 
-// Odeh and Evans' rational approximation to the normal deviate of tail q.
-double odehEvansDeviate(double q) {
-  const double t = std::sqrt(-2 * std::log(q));
-  const double n =
-      (((4.53642210148e-5 * t + 0.0204231210245) * t + 0.342242088547) * t + 1) * t +
-      0.322232431088;
-  const double d =
-      (((0.0038560700634 * t + 0.10353775285) * t + 0.531103462366) * t + 0.588581570495) * t +
-      0.099348462606;
-  return t - n / d;
+// The series of ln Gamma(x) - ((x - 1/2) ln x - x + ln(2 pi)/2), good to 1e-16
+// from x = 15 on.
+double stirlingRemainder(double x) {
+  const double x2 = x * x;
+  return (1.0 / 12 - (1.0 / 360 - (1.0 / 1260 - 1.0 / (1680 * x2)) / x2) / x2) / x;
 }
 
-// The t value whose upper tail is q, by bisection on studentTOneTailed.
-double invertStudentT(double q, int df) {
+// ln B(a, 1/2). For large a the two log-gammas are near equal and large, so
+// their difference is taken from Stirling's series rather than by subtraction.
+double lnBetaOfHalf(double a) {
+  if (a < 15) return std::lgamma(a) + std::lgamma(0.5) - std::lgamma(a + 0.5);
+  return std::lgamma(0.5) - a * std::log1p(0.5 / a) - 0.5 * std::log(a) + 0.5 +
+         stirlingRemainder(a) - stirlingRemainder(a + 0.5);
+}
+
+// The continued fraction of I_x(a, b) (modified Lentz). Near x = 1 with a large
+// its value hangs on 1 - x, so one rounding of x would cost as many digits as
+// a has: it is carried in extended precision.
+long double betaFraction(long double x, long double a, long double b) {
+  constexpr long double tiny = 1e-300L;
+  const long double qab = a + b, qap = a + 1, qam = a - 1;
+  auto guard = [](long double v) { return std::fabs(v) < tiny ? tiny : v; };
+  long double c = 1, d = 1 / guard(1 - qab * x / qap), h = d;
+  for (int m = 1; m <= 100000; ++m) {
+    const long double m2 = 2.0L * m;
+    long double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+    d = 1 / guard(1 + aa * d);
+    c = guard(1 + aa / c);
+    h *= d * c;
+    aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+    d = 1 / guard(1 + aa * d);
+    c = guard(1 + aa / c);
+    const long double step = d * c;
+    h *= step;
+    if (std::fabs(step - 1) <= 1e-18L) break;
+  }
+  return h;
+}
+
+// P(T > t) for t >= 0: half of I_x(df/2, 1/2) with x = df/(df + t^2), whose
+// logarithms are formed without cancellation.
+double studentUpperTail(double t, double df) {
+  if (t == 0) return 0.5;
+  const double a = 0.5 * df;
+  const long double ratio = static_cast<long double>(t) * t / df;
+  const long double x = 1 / (1 + ratio), y = ratio / (1 + ratio);  // y = 1 - x
+  const double lnFront = -a * std::log1p(double(ratio)) + 0.5 * std::log(double(y)) - lnBetaOfHalf(a);
+  if (x < (a + 1) / (a + 2.5))
+    return 0.5 * std::exp(lnFront) * double(betaFraction(x, a, 0.5L)) / a;
+  return 0.5 * (1 - 2 * std::exp(lnFront) * double(betaFraction(y, 0.5L, a)));
+}
+
+double studentDensity(double t, double df) {
+  return std::exp(-lnBetaOfHalf(0.5 * df) - 0.5 * std::log(df) -
+                  0.5 * (df + 1) * std::log1p(t * t / df));
+}
+
+// The t whose upper tail is q (0 < q <= 1/2): Newton's method on the tail,
+// kept inside a bracket that bisection narrows whenever a step would leave it.
+double invertStudentT(double q, double df) {
+  if (q >= 0.5) return 0;
   double low = 0, high = 1;
-  while (studentTOneTailed(high, df) > q && high < 1e12) {
+  while (studentUpperTail(high, df) > q) {
     low = high;
     high *= 2;
   }
-  for (int i = 0; i < 200 && high - low > 1e-10 * high; ++i) {
-    const double mid = 0.5 * (low + high);
-    if (studentTOneTailed(mid, df) > q)
-      low = mid;
-    else
-      high = mid;
+  double t = 0.5 * (low + high);
+  for (int i = 0; i < 400; ++i) {
+    const double tail = studentUpperTail(t, df);
+    if (tail == q) return t;
+    if (tail > q) low = t;
+    else high = t;
+    double next = t + (tail - q) / studentDensity(t, df);
+    if (!(next > low && next < high)) next = 0.5 * (low + high);
+    if (std::fabs(next - t) <= 4e-16 * t || high - low <= 4e-16 * high) return next;
+    t = next;
   }
-  return 0.5 * (low + high);
+  return t;
 }
 
 }  // namespace
@@ -64,15 +111,7 @@ double normalDeviate(double p) {
 
 double tQuantile(double p, int32_t df) {
   if (df < 1) return core::blankValue;
-  const double q = tailOf(p);
-  if (df < 7) {
-    // The table holds the two-sided 5% points only; any other level is computed.
-    if (std::fabs(q - 0.025) < 1e-9) return smallSampleT[size_t(df - 1)];
-    return invertStudentT(q, df);
-  }
-  const double z = odehEvansDeviate(q);
-  const double g = z * (1 + 2.0 / (8.0 * df + 1));
-  return std::sqrt(df * (std::exp(g * g / df) - 1));
+  return invertStudentT(tailOf(p), df);
 }
 
 double studentTOneTailed(double t, double df) {

@@ -32,9 +32,8 @@ double normalUpperTail(double z);
 double normalDeviate(double p);
 
 // The positive t value whose upper tail is min(p, 1 - p) with df >= 1 degrees of
-// freedom. From 7 df on an approximation (1e-3 relative up to the two-sided 5%
-// point, less in the far tails with few df); below 7 df the table value at the
-// two-sided 5% point and the t tail inverted by bisection elsewhere.
+// freedom, to about 1e-13 relative: the tail, computed in double precision, is
+// inverted by Newton's method.
 double tQuantile(double p, int32_t df);
 
 // P(T > |t|) with df degrees of freedom; 6-byte.

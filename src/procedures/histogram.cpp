@@ -19,6 +19,20 @@ using numeric::roundReal48;
 
 int roundHalfEven(double x) { return int(std::nearbyint(x)); }
 
+// Whether v shown with `decimals` places loses nothing a further place shows.
+bool placeIsZero(double v, int decimals) {
+  return std::round(std::pow(10.0, decimals - 1) * v) * 10 == std::round(std::pow(10.0, decimals) * v);
+}
+
+// The decimals the midpoints need: half an interval may take one place more
+// than the bounds, or fewer (bounds .5, 1.5 have whole midpoints).
+int midpointDecimals(double minimum, double increment) {
+  const double first = minimum + 0.5 * increment;
+  int d = report::autoDecimals(minimum, increment) + 1;
+  while (d > 0 && placeIsZero(first, d) && placeIsZero(increment, d)) --d;
+  return d;
+}
+
 // Fills minimum and increment when they are to be chosen from the data
 // between lo and hi.
 void chooseIntervals(double lo, double hi, int k, double& minimum, double& increment) {
@@ -62,7 +76,7 @@ HistogramChart histogramOf(const HistogramSettings& settings, Each each, Moments
   if (any) chooseIntervals(lo, hi, k, c.minimum, c.increment);
   std::vector<double> counts(size_t(k), 0);
   each([&](double x, double n) {
-    const double j = std::trunc((x - c.minimum) / c.increment);
+    const double j = std::floor((x - c.minimum) / c.increment);
     if (j >= 0 && j <= 32766 && j + 1 <= k) counts[size_t(j)] += n;
   });
   c.counts.assign(counts.begin(), counts.end());
@@ -85,7 +99,7 @@ HistogramChart histogramOf(const HistogramSettings& settings, Each each, Moments
 
 void writeHorizontal(core::ProgramState& st, const HistogramChart& c) {
   const double scale = roundReal48(c.unit * 0.1);
-  const int decimals = report::autoDecimals(c.minimum, c.increment);
+  const int decimals = midpointDecimals(c.minimum, c.increment);
   report::writeReportLine(st, "\r\n" + report::blanks(4) + "Count" + report::blanks(3) + "Midpoint");
   for (int i = 1; i <= c.intervals; ++i) {
     const int32_t count = c.counts[size_t(i - 1)];

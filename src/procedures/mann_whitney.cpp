@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "data/analysis_checks.h"
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
+#include "numeric/rank_sum_distribution.h"
 #include "procedures/rank_test_common.h"
 #include "report/report_writer.h"
 
@@ -16,8 +19,32 @@ void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, i
   numeric::rankColumn(st, ss, 2);
 }
 
+namespace {
+
+// The exact one-tailed probability of the smaller group's rank sum, or a
+// negative number when counting would take too long.
+double exactTail(const core::ValueStore& ranked, int16_t g1, int16_t g2, const MannWhitneyResults& r) {
+  const int16_t smaller = r.n1 <= r.n2 ? g1 : g2;
+  bool halves = false;
+  for (const core::ValueEntry& e : ranked.entries)
+    if ((e.first == g1 || e.first == g2) && e.second != std::floor(e.second)) halves = true;
+  // Mid-ranks of ties are whole or half numbers: twice them are whole.
+  const double scale = halves ? 2 : 1;
+  std::vector<int64_t> scores;
+  int64_t sum = 0;
+  for (const core::ValueEntry& e : ranked.entries) {
+    if (e.first != g1 && e.first != g2) continue;
+    const int64_t s = std::llround(scale * e.second);
+    scores.push_back(s);
+    if (e.first == smaller) sum += s;
+  }
+  return numeric::rankSumTail(sum, int32_t(std::min(r.n1, r.n2)), std::move(scores));
+}
+
+}  // namespace
+
 MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1, int16_t g2,
-                                      double tieSum, double tails) {
+                                      double tieSum, double tails, bool exact) {
   MannWhitneyResults r;
   for (const core::ValueEntry& e : ranked.entries) {
     if (e.first == g1) {
@@ -39,6 +66,11 @@ MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1
   const double n = n1 + n2;
   r.z = r48((r.u - n1n2 / 2) / std::sqrt(n1n2 * (n + 1) / 12));
   r.p = tails * numeric::normalUpperTail(std::fabs(r.z));
+  if (exact) {
+    const double tail = exactTail(ranked, g1, g2, r);
+    r.exact = tail >= 0;
+    if (r.exact) r.p = std::min(tails * tail, 1.0);
+  }
   const double d = r48(r.u - n1n2 / 2);
   if (d == 0) {
     r.zCorrected = 0;
@@ -77,6 +109,8 @@ void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
   writeReportLine(st, formatNumber(st, r.u, 14, 1) + formatNumber(st, r.w, 14, 1) +
                           formatNumber(st, r.p, 12, 4) + formatNumber(st, r.zCorrected, 14, 4) +
                           formatNumber(st, r.pCorrected, 12, 4));
+  if (!r.exact)
+    writeReportLine(st, "\r\n  Too many cases to count: the EXACT P is the normal approximation");
 }
 
 void runMannWhitney(core::ProgramState& st) {
@@ -84,7 +118,7 @@ void runMannWhitney(core::ProgramState& st) {
   const auto& o = st.options;
   rankTwoGroups(st, ss, o.mwGroup1, o.mwGroup2);
   const MannWhitneyResults r = computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2,
-                                                  ss.tieCorrection, tailsFactor(o.mwTwoTailed));
+                                                  ss.tieCorrection, tailsFactor(o.mwTwoTailed), true);
   if (!data::checkComputable(st, r.u)) return;
   writeMannWhitney(st, r);
 }

@@ -17,7 +17,8 @@ struct MannWhitneyResults {
   double w = core::blankValue;  // the smaller rank sum; 6-byte
   double z = core::blankValue;  // without the tie correction; 6-byte
   double zCorrected = core::blankValue;  // blankValue when the corrected variance is not positive
-  double p = core::blankValue;           // tails factor times Q(|z|)
+  double p = core::blankValue;           // exact, or else tails factor times Q(|z|)
+  bool exact = false;                    // p is the exact permutation probability
   double pCorrected = core::blankValue;
 };
 
@@ -26,8 +27,11 @@ struct MannWhitneyResults {
 void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, int16_t g2);
 
 // The test from a store whose y values are ranks of the pairs of groups g1 and g2.
+// With `exact`, p is the exact probability of the groups' rank sums (mid-ranks
+// when tied) over all ways of splitting the cases, where that is affordable:
+// the tail beyond the observed sum, doubled for two tails (at most 1).
 MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1, int16_t g2,
-                                      double tieSum, double tails);
+                                      double tieSum, double tails, bool exact = false);
 
 // U of the store's pairs with the options' group codes (ranks the store), or blankValue.
 double mannWhitneyU(core::ProgramState& st);

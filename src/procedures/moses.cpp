@@ -71,7 +71,10 @@ MosesSpan mosesSpan(const core::ValueStore& ranked, int16_t gc, int32_t nc, int3
     }
   MosesSpan s;
   s.span = high - low + 1;
-  const int32_t g = int32_t(roundHalfEven(s.span - (nc - 2 * h)));
+  // Ties can pull the span below its least value m, which no placement of
+  // distinct ranks reaches: that is the least extreme span, not an impossible
+  // one, so it counts as the least value.
+  const int32_t g = std::max(0, int32_t(roundHalfEven(s.span - (nc - 2 * h))));
   s.probability = mosesProbability(g, nc, ne, h);
   return s;
 }

@@ -24,7 +24,8 @@ struct MosesSpan {
 };
 
 // The span of the control group (code gc) after h cases are trimmed from each
-// end, in a store of ranks sorted by rank, and its probability.
+// end, in a store of ranks sorted by rank, and its probability; a span that
+// ties make shorter than nc - 2h has the probability of that least span.
 MosesSpan mosesSpan(const core::ValueStore& ranked, int16_t gc, int32_t nc, int32_t ne, int32_t h);
 
 struct MosesResults {

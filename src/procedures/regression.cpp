@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/analysis_checks.h"
+#include "data/value_store.h"
 #include "numeric/distributions.h"
 #include "numeric/real48.h"
 #include "procedures/scatter_plot.h"
@@ -28,7 +30,7 @@ std::string num(const core::ProgramState& st, double x, int w, int d) {
 }
 
 void writeResidualPlot(core::ProgramState& st, const core::ValueStore& store,
-                       const RegressionResults& res, int d) {
+                       const std::vector<int32_t>& caseNumbers, const RegressionResults& res, int d) {
   report::writeReportLine(st, "");
   const double r = res.fit.r;
   if (std::fabs(r) == 1 || isBlank(res.s) || !(res.s > 0)) {
@@ -47,7 +49,8 @@ void writeResidualPlot(core::ProgramState& st, const core::ValueStore& store,
     const double predicted = b * e.first + a;
     const double residual = e.second - predicted;
     const std::string strip = residualStrip(residual, res.s);
-    report::writeReportLine(st, report::intToText(k, 6) + num(st, predicted, 12, d) +
+    const int32_t number = size_t(k) <= caseNumbers.size() ? caseNumbers[size_t(k - 1)] : k;
+    report::writeReportLine(st, report::intToText(number, 6) + num(st, predicted, 12, d) +
                                     num(st, e.second, 12, d) + num(st, residual, 12, d) +
                                     report::blanks(4) + strip);
   }
@@ -96,9 +99,11 @@ void writeRegression(core::ProgramState& st, const RegressionResults& res, int d
 
 std::string residualStrip(double residual, double s) {
   std::string strip = ".         .         .";
-  // Halves away from zero, unlike the other roundings of the report.
-  const double z = std::round(3 * residual / s);
-  if (z >= -10 && z <= 10) strip[size_t(10 + z)] = '*';
+  // Ten places to three standard units, so the end dots labelled -3.0 and 3.0
+  // are where those residuals go. Halves away from zero, unlike the other
+  // roundings of the report.
+  const double place = std::round(10 * residual / s / 3);
+  if (place >= -10 && place <= 10) strip[size_t(10 + place)] = '*';
   return strip;
 }
 
@@ -154,7 +159,8 @@ void runRegression(core::ProgramState& st) {
   if (o.regrPlotXY) writeScatterPlot(st, computeScatterPlot(store, fit.slope, fit.intercept), xName, yName);
   const int decimals = std::max<int>(store.printDecimalsY, 4);
   writeRegression(st, res, decimals, xName, yName, opt.tails, opt.confidenceLevel);
-  if (o.regrPlotResiduals) writeResidualPlot(st, store, res, decimals);
+  if (o.regrPlotResiduals)
+    writeResidualPlot(st, store, data::pairCaseNumbers(st, st.run.pairX, st.run.pairY), res, decimals);
 }
 
 }  // namespace procedures

@@ -40,7 +40,8 @@ RegressionResults computeRegression(const core::ValueStore& store, const Regress
                                     const RegressionOptions& options);
 
 // The 21-place strip of the residual plot, dots under -3, 0 and 3 standard
-// units, with "*" at the residual's place when it lies on the strip.
+// units, with "*" at the residual's place (0.3 units each) when it lies on
+// the strip.
 std::string residualStrip(double residual, double s);
 
 // The report of the current pair, the scatter plot first and the residual plot

@@ -9,11 +9,12 @@ struct RandomGenerator {
   uint32_t seed = 0;
 };
 
-// Steps the seed (seed * 134775813 + 1, mod 2^32) and returns its high 16 bits
-// mod n; 0 when n is 0.
+// Steps the seed (seed * 134775813 + 1, mod 2^32) and scales the whole 32-bit
+// state to 0..n - 1 (seed * n div 2^32), so every case is equally likely
+// however many there are; 0 when n is 0.
 inline uint32_t randomBelow(RandomGenerator& g, uint32_t n) {
   g.seed = g.seed * 134775813u + 1u;
-  return n == 0 ? 0 : (g.seed >> 16) % n;
+  return uint32_t((uint64_t(g.seed) * n) >> 32);
 }
 
 // The seed taken from a time of day: seconds * 256 + hundredths in the high

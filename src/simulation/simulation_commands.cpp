@@ -10,11 +10,14 @@ namespace simulation {
 
 void runUnivariateSimulation(core::ProgramState& st) {
   auto& d = st.data;
+  const core::VarList xList = d.xList, yList = d.yList;
   for (int v = 1; v <= d.dict.recordWidth && v <= core::maxVariables; ++v) {
     const char mark = d.dict.variables[size_t(v)].mark;
     if (mark != 'x' && mark != 'y' && mark != 'z') continue;
     if (st.dialogCancelled || st.abortFlag) break;
-    // The variable stands as both X and Y of the only pair.
+    // The variable stands alone as both X and Y of the only pair, so its run
+    // takes all of its own valid values, whatever the other marked ones miss.
+    d.xList.count = d.yList.count = 1;
     d.xList.vars[1] = int16_t(v);
     d.yList.vars[1] = int16_t(v);
     st.run.pairX = st.run.pairY = 1;
@@ -30,6 +33,8 @@ void runUnivariateSimulation(core::ProgramState& st) {
     data::releaseProcedureMemory(st);
     report::reportEnd(st);
   }
+  d.xList = xList;
+  d.yList = yList;
 }
 
 void runBootstrapPair(core::ProgramState& st) { runSimulation(st, Bivariate); }

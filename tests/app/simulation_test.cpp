@@ -155,9 +155,9 @@ TEST(Simulation, BiasCorrectionOfOtherCodesComparesSampleSizeWithCases) {
                                       "simSeed = 11", "simConfidence = Yes"};
   const std::string same = run(601, o);
   EXPECT_EQ(countOf(same, "Bias Corrected"), 1) << same;
-  // Both intervals on the 90 and 95 % lines (at 99 % with B = 200 the corrected
-  // lower share falls below 1/B and leaves blanks).
-  EXPECT_EQ(countOf(same, "]       ["), 2) << same;
+  // Both intervals on the 90, 95 and 99 % lines (seed 11 leaves every
+  // corrected share above 1/B).
+  EXPECT_EQ(countOf(same, "]       ["), 3) << same;
   std::vector<std::string> smaller = o;
   smaller.push_back("simSampleSize = 20");
   const std::string other = run(601, smaller);

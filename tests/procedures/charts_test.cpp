@@ -59,9 +59,10 @@ TEST(Histogram, IntervalsChosenOrGiven) {
            {{5, 5}, 4, 2, none, 5, 1, {2, 0, 0, 0}},  // equal values override a given minimum
            {{-3.7, 12, 0}, 4, none, none, -5, 5, {1, 1, 0, 1}},
            {{-2.5, 3}, 4, none, 2, -4, 2, {1, 0, 0, 1}},
-           // below the minimum by less than one width truncates into interval 1;
-           // at the end of the last interval and beyond is not drawn
-           {{-0.5, -1.5, 0, 3.9, 4, 7}, 4, 0, 1, 0, 1, {2, 0, 0, 1}}}) {
+           // below the minimum, even by less than one width, and from the end
+           // of the last interval on is not drawn
+           {{-0.5, -1.5, 0, 3.9, 4, 7}, 4, 0, 1, 0, 1, {1, 0, 0, 1}},
+           {{4, 4, 5, 6.9, 7}, 3, 5, 2, 5, 2, {2, 1, 0}}}) {
     HistogramSettings s;
     s.intervals = c.k;
     s.minimum = c.minimum;
@@ -128,6 +129,33 @@ TEST(Histogram, VerticalBaseLineWidthAndZeroMark) {
     const int w = c.k > 30 ? 1 : 2;
     EXPECT_EQ(base.size(), size_t(10 + 1 + w * c.k)) << c.k;
     EXPECT_EQ(base.find('o'), c.zeroAt) << c.k << " from " << c.minimum << "\n" << base;
+  }
+}
+
+// Each horizontal line shows its interval's midpoint, minimum + (i - 1/2)
+// increment by hand, with the places it needs: half an interval can add one
+// place to the bounds (0..9 by 1 gives .5, width 5 from -5 gives -2.5) or
+// drop one (bounds .5, 1.5 give 1, 2). A count stands beside its own midpoint.
+TEST(Histogram, MidpointsWithTheDecimalsTheyNeed) {
+  struct Case { std::vector<double> values; int k; double minimum, increment; std::vector<std::string> lines; };
+  const double none = core::systemMissing;
+  for (const Case& c : std::vector<Case>{
+           {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9}, 10, none, none,
+            {"        1         .5", "        1        1.5", "        2        9.5"}},
+           {{-3.7, 12, 0}, 4, none, none,
+            {"        1       -2.5", "        1        2.5", "        0        7.5", "        1       12.5"}},
+           {{0.6, 1.4, 1.6}, 2, 0.5, 1, {"        2          1", "        1          2"}},
+           {{0.1, 0.2}, 2, 0, 0.125, {"        1      .0625", "        1      .1875"}}}) {
+    testing_support::AnalysisFixture fx({"A"});
+    HistogramSettings s;
+    s.intervals = c.k;
+    s.minimum = c.minimum;
+    s.increment = c.increment;
+    procedures::writeHistogram(*fx.st, procedures::computeHistogram(s, storeOf(c.values), 80));
+    const std::string report = fx.report();
+    for (const std::string& want : c.lines)
+      EXPECT_NE(report.find("\r\n" + want + " "), std::string::npos)
+          << "'" << want << "' from " << c.values[0] << "\n" << report;
   }
 }
 

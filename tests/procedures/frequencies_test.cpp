@@ -98,8 +98,8 @@ TEST(CategoryValue, NumbersFormattedTextsTrimmedAndRightAligned) {
 // mean 3, sd(x) / sqrt(18) .280056, median 3, sd 1.188177, var 1.411765, with
 // m2 <- mean((x - 3)^2) skewness 0 and mean((x - 3)^4) / m2^2 - 3 = -.75, sum 54;
 // quantile(x, c(.25, .5, .75), type = 6) 2 3 4; hist(x, breaks = 1:6,
-// right = FALSE) 2 4 6 4 2 (width 1 from 1 by the width rule, by hand); curve
-// places round(18 * diff(pnorm(1:6, 3, sd(x))) / 0.2) = 14 27 27 14 4.
+// right = FALSE) 2 4 6 4 2 (width 1 from 1 by the width rule, by hand;
+// midpoints 1.5 .. 5.5); curve places round(18 * diff(pnorm(1:6, 3, sd(x))) / 0.2) = 14 27 27 14 4.
 TEST(FrequencyReport, LabelledVariableWithBothKindsOfMissingValues) {
   testing_support::AnalysisFixture fx({"RATING"});
   auto& st = *fx.st;

@@ -138,15 +138,43 @@ TEST(MannWhitney, NoCorrectedVarianceLeavesZAndPBlank) {
   // Ranks 1..4 but a tie sum as large as N^3 - N (and beyond): nothing to divide by.
   for (double tieSum : {60.0, 61.0}) {
     Pair p(pairsOf({1, 1, 2, 2}, {1, 2, 3, 4}));
-    const auto r = procedures::computeMannWhitney(p.store(), 1, 2, tieSum, 2);
+    const auto r = procedures::computeMannWhitney(p.store(), 1, 2, tieSum, 2, true);
     EXPECT_EQ(r.u, 0);
-    // The uncorrected P: 2 * pnorm(-2 / sqrt(5 / 3)) = 0.1213 (R).
     EXPECT_EQ(r.zCorrected, blank);
     EXPECT_EQ(r.pCorrected, blank);
     procedures::writeMannWhitney(p.st(), r);
     const std::string report = p.report();
+    // {1, 2} against {3, 4}: U = 0 in one of the six splits, two tails 1/3
+    // (R: 2 * pwilcox(0, 2, 2)); the normal approximation would say .1213.
     EXPECT_EQ(report.substr(report.rfind("\r\n", report.size() - 3) + 2),
-              "            .0           3.0       .1213" + std::string(26, ' ') + "\r\n");
+              "            .0           3.0       .3333" + std::string(26, ' ') + "\r\n");
+  }
+}
+
+// Past the work limit the EXACT column falls back on the normal approximation
+// and says so: 1 000 odd against 1 000 even ranks, 2 * pnorm(-abs(z)) with
+// z = (499500 - 500000) / sqrt(1e6 * 2001 / 12) = .9691 (R). Two groups of 50
+// are always counted.
+TEST(MannWhitney, NormalApproximationOnlyPastTheLimitAndSaidSo) {
+  const std::string footnote = "Too many cases to count: the EXACT P is the normal approximation";
+  for (int perGroup : {50, 1000}) {
+    std::vector<double> x, y;
+    for (int i = 1; i <= 2 * perGroup; ++i) {
+      x.push_back(i % 2 == 1 ? 1 : 2);
+      y.push_back(i);
+    }
+    Pair p(pairsOf(x, y));
+    p.st().options.mwTwoTailed = 1;
+    p.st().options.mwGroup1 = 1;
+    p.st().options.mwGroup2 = 2;
+    procedures::runMannWhitney(p.st());
+    const std::string report = p.report();
+    EXPECT_EQ(report.find(footnote) != std::string::npos, perGroup == 1000) << perGroup;
+    // 50 and 50: U = 1225, 2 * pwilcox(1225, 50, 50) = .8665 (R).
+    EXPECT_NE(report.find(perGroup == 50 ? "1225.0        2500.0       .8665"
+                                         : "499500.0     1000000.0       .9691"),
+              std::string::npos)
+        << report;
   }
 }
 
@@ -262,6 +290,22 @@ TEST(Moses, ControlRanksAtTheBottomAndTooFewControls) {
                         "  Could not remove as MANY OUTLIERS AS REQUESTED\r\n"),
             std::string::npos)
       << report;
+}
+
+// Eight equal values: every mid-rank is 4.5, so the span is 1, below its least
+// value m = 4 (h = 0) or 2 (h = 1). That is the least extreme outcome, not an
+// impossible one: P of the least span, (ne + 1) / C(8, 4) = 5/70 and
+// C(7, 4) / C(8, 4) = 35/70, counted over every placement.
+TEST(Moses, TiesShorterThanTheLeastSpanTakeTheLeastSpan) {
+  Pair p(pairsOf({1, 2, 1, 2, 1, 2, 1, 2}, {5, 5, 5, 5, 5, 5, 5, 5}));
+  procedures::rankTwoGroups(p.st(), p.ss, 1, 2);
+  const auto r = procedures::computeMoses(p.store(), 1, 0);
+  EXPECT_EQ(r.observed.span, 1);
+  EXPECT_EQ(r.trimmed, 1);
+  EXPECT_NEAR(r.observed.probability, enumeratedProbability(0, 4, 4, 0), 1e-12);
+  EXPECT_NEAR(r.observed.probability, 5.0 / 70, 1e-12);
+  EXPECT_NEAR(r.afterTrimming.probability, enumeratedProbability(0, 4, 4, 1), 1e-12);
+  EXPECT_NEAR(r.afterTrimming.probability, 35.0 / 70, 1e-12);
 }
 
 // Pairs of codes 1..k, each with the ranks given in turn.

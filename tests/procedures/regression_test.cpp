@@ -19,8 +19,7 @@ core::ValueStore pairs(const std::vector<std::pair<double, double>>& xy) {
 
 // R 4.2.2: x <- 1:5; y <- c(2.1, 3.9, 6.2, 7.8, 10.1); confint(lm(y ~ x)):
 // intercept -0.5803600611 .. 0.6803600611, slope 1.7999392904 .. 2.1800607096,
-// on 3 degrees of freedom (qt(0.975, 3) = 3.182446305; the library's table
-// holds 3.182, hence the tolerance); summary: b 1.99,
+// on 3 degrees of freedom (qt(0.975, 3) = 3.182446305); summary: b 1.99,
 // a 0.05, se(b) 0.05972157622, se(a) 0.1980740602.
 TEST(Regression, IntervalsUseTheResidualDegreesOfFreedom) {
   const core::ValueStore s = pairs({{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}, {5, 10.1}});
@@ -31,10 +30,10 @@ TEST(Regression, IntervalsUseTheResidualDegreesOfFreedom) {
   EXPECT_NEAR(res.seSlope, 0.05972157622, 1e-9);
   EXPECT_NEAR(res.seIntercept, 0.1980740602, 1e-9);
   EXPECT_EQ(res.t, numeric::tQuantile(0.975, 3));
-  EXPECT_NEAR(res.interceptLow, -0.5803600611, 2e-4);
-  EXPECT_NEAR(res.interceptHigh, 0.6803600611, 2e-4);
-  EXPECT_NEAR(res.slopeLow, 1.7999392904, 2e-4);
-  EXPECT_NEAR(res.slopeHigh, 2.1800607096, 2e-4);
+  EXPECT_NEAR(res.interceptLow, -0.5803600611, 1e-9);
+  EXPECT_NEAR(res.interceptHigh, 0.6803600611, 1e-9);
+  EXPECT_NEAR(res.slopeLow, 1.7999392904, 1e-9);
+  EXPECT_NEAR(res.slopeHigh, 2.1800607096, 1e-9);
 }
 
 TEST(Regression, ConstantVariableHasNoFit) {
@@ -89,13 +88,15 @@ TEST_F(RegressionReport, PerfectFitOfManyPairsPrintsNoInfiniteRatio) {
   EXPECT_NE(r.find("*** Perfect correlation -- No residual ***"), std::string::npos) << r;
 }
 
-// Place 11 + Round(3 * units), halves away from zero; 3.4 units is the last
-// place, 3.6 lies beyond the strip and marks nothing.
+// Ten places to three units, place 11 + Round(10 * units / 3) with halves away
+// from zero, so -3.0, 0.0 and 3.0 fall on the dots labelled with them; 3.2
+// units lies beyond the strip and marks nothing (places by hand).
 TEST(Regression, ResidualStripPlacesTheStandardizedResidual) {
   struct Case { double residual; size_t at; };  // npos: no mark
   const size_t none = std::string::npos;
-  for (const Case& c : std::vector<Case>{{0, 10}, {3.4, 20}, {3.6, none}, {-3.4, 0}, {-3.6, none},
-                                         {0.5, 12}, {-0.5, 8}}) {
+  for (const Case& c : std::vector<Case>{{0, 10}, {3, 20}, {-3, 0}, {3.1, 20}, {-3.1, 0},
+                                         {3.2, none}, {-3.2, none}, {0.1, 10}, {0.2, 11},
+                                         {-0.2, 9}, {1.5, 15}, {-1.5, 5}}) {
     const std::string strip = procedures::residualStrip(2 * c.residual, 2);
     EXPECT_EQ(strip.size(), 21u);
     EXPECT_EQ(strip.find('*'), c.at) << c.residual;

@@ -2,6 +2,7 @@
 // table arithmetic of the report.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "simulation/resampling.h"
@@ -11,12 +12,12 @@ namespace {
 
 using simulation::RandomGenerator;
 
-// Python: s = 12345; s = (s * 134775813 + 1) % 2**32; (s >> 16) % 5 + 1, ten times.
+// Python: s = 12345; s = (s * 134775813 + 1) % 2**32; (s * 5 >> 32) + 1, ten times.
 TEST(RandomGenerator, Seed12345GivesTheIndexSequence) {
   RandomGenerator g{12345};
   std::vector<uint32_t> got;
   for (int i = 0; i < 10; ++i) got.push_back(simulation::randomBelow(g, 5) + 1);
-  EXPECT_EQ(got, (std::vector<uint32_t>{5, 4, 1, 2, 4, 3, 4, 3, 1, 3}));
+  EXPECT_EQ(got, (std::vector<uint32_t>{2, 2, 1, 3, 4, 2, 3, 1, 1, 5}));
   // The first seed: 12345 * 134775813 + 1 = 1663807411486, mod 2^32 = 1655067934.
   RandomGenerator h{12345};
   simulation::randomBelow(h, 0);
@@ -35,28 +36,72 @@ TEST(RandomGenerator, ClockSeedPacksTheTimeOfDay) {
   EXPECT_EQ(simulation::runSeed(-7), uint32_t(-7));
 }
 
+// Ten draws per case over 20 000 and 100 000 cases: the counts' chi-square
+// against equal shares, with n - 1 df, must stay below its 0.1% point, from
+// Wilson and Hilferty's cube-root normal approximation (df (1 - 2/(9 df) +
+// 3.090232 sqrt(2/(9 df)))^3; R: qchisq(.999, 19999) = 20622.73 and
+// qchisq(.999, 99999) = 101386.7 agree to 0.01). A draw from the high 16 bits
+// alone gives the first 65 536 mod n cases a third more draws, and never
+// reaches a case past 65 536.
+TEST(RandomGenerator, DrawsEveryCaseEquallyOften) {
+  for (uint32_t n : {20000u, 100000u}) {
+    RandomGenerator g{12345};
+    std::vector<int32_t> counts(n, 0);
+    const int perCase = 10;
+    for (uint32_t i = 0; i < n * perCase; ++i) ++counts[simulation::randomBelow(g, n)];
+    double chi2 = 0;
+    for (int32_t c : counts) chi2 += double(c - perCase) * (c - perCase) / perCase;
+    const double df = n - 1, h = 2 / (9 * df);
+    const double critical = df * std::pow(1 - h + 3.090232 * std::sqrt(h), 3);
+    EXPECT_LT(chi2, critical) << "n = " << n;
+  }
+}
+
+// The mean of a bootstrap sample of all n cases x = 0..n - 1 averages to the
+// observed mean (n - 1)/2, with standard error sd(x) / sqrt(n B) from B
+// samples; four of them is a margin no fault of a fraction of a percent passes
+// unseen (at 20 000 the short draw averages 9 388.6, at 10^6 about 32 767).
+TEST(Drawing, BootstrapMeanAveragesToTheObservedMean) {
+  for (int32_t n : {20000, 1000000}) {
+    std::vector<core::ValueEntry> data(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) data[size_t(i)] = {double(i), 0};
+    const int b = 3;
+    RandomGenerator g{4};
+    std::vector<core::ValueEntry> sample(static_cast<size_t>(n));
+    double total = 0;
+    for (int r = 0; r < b; ++r) {
+      simulation::drawBootstrap(sample, data, g);
+      for (const auto& e : sample) total += e.first;
+    }
+    const double average = total / (double(n) * b);
+    const double se = std::sqrt((double(n) * n - 1) / 12) / std::sqrt(double(n) * b);
+    EXPECT_NEAR(average, (n - 1) / 2.0, 4 * se) << "n = " << n;
+  }
+}
+
 std::vector<core::ValueEntry> observed() { return {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}}; }
 
 TEST(Drawing, BootstrapTakesWholeEntriesInTheGeneratorsOrder) {
   std::vector<core::ValueEntry> sample(5);
   RandomGenerator g{12345};
   simulation::drawBootstrap(sample, observed(), g);
-  const double firsts[] = {5, 4, 1, 2, 4};
+  const double firsts[] = {2, 2, 1, 3, 4};
   for (size_t p = 0; p < 5; ++p) {
     EXPECT_EQ(sample[p].first, firsts[p]);
     EXPECT_EQ(sample[p].second, firsts[p] * 10);
   }
 }
 
-// Per slot: c, d, then the exchange draw. Indices 5, 4, (1: exchange), 2, 4, (3 -> 0: none), ...
+// Per slot: c, d, then the exchange draw when asked: indices 2, 2, 1, 3 without
+// it; with it 2, 2, (0: none), 3, 4, (0: none), ...
 TEST(Drawing, RandomPairingDrawsXThenYThenTheExchange) {
   std::vector<core::ValueEntry> sample(2);
   RandomGenerator g{12345};
   simulation::drawRandomPairs(sample, observed(), false, g);
-  EXPECT_EQ(sample[0].first, 5);
-  EXPECT_EQ(sample[0].second, 40);
+  EXPECT_EQ(sample[0].first, 2);
+  EXPECT_EQ(sample[0].second, 20);
   EXPECT_EQ(sample[1].first, 1);
-  EXPECT_EQ(sample[1].second, 20);
+  EXPECT_EQ(sample[1].second, 30);
 
   RandomGenerator ref{12345}, e{12345};
   std::vector<core::ValueEntry> swapped(200);

@@ -3,10 +3,10 @@ seed <- 12345
 lcg <- function() {
   ah <- seed %/% 65536; al <- seed %% 65536
   seed <<- (((ah * 134775813) %% 65536) * 65536 + al * 134775813 + 1) %% 4294967296
-  seed %/% 65536
+  seed
 }
 v <- numeric(B)
-for (r in 1:B) { idx <- sapply(1:n, function(i) lcg() %% n + 1); v[r] <- mean(x[idx]) }
+for (r in 1:B) { idx <- sapply(1:n, function(i) (lcg() * n) %/% 4294967296 + 1); v[r] <- mean(x[idx]) }
 v <- sort(v); theta <- mean(x)
 m <- mean(v); m2 <- mean((v - m)^2)
 tab <- table(v); mode <- as.numeric(names(tab)[which.max(tab)])
