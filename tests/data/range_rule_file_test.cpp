@@ -1,6 +1,8 @@
 // One range rule for every reader: a number beyond the 6-byte real range
 // (and NaN or an infinity where a format can hold one) becomes missing and is
-// counted in the summary, as the text reader counts it.
+// counted in the summary, as the text reader counts it. PSPP 1.6 lists the
+// SPSS/PC+ files of this table with every value as written (1.7E+038,
+// 1.0E+039, NaN, +Infinity...), so the values reach the reader unchanged.
 #include <gtest/gtest.h>
 
 #include <cmath>

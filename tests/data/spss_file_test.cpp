@@ -192,6 +192,24 @@ TEST(SpssFile, CompressedDataEndingEarly) {
   EXPECT_EQ(rows, std::vector<std::vector<double>>(nine.begin(), nine.begin() + 8));
   EXPECT_FALSE(f.st->abortFlag);
   EXPECT_EQ(f.screens(), "");
+
+  // PSPP 1.6 (GET FILE, LIST) reads this file as 7 cases, 1.25 1 to 7.25 7,
+  // and says that it ends in a partial case.
+  std::vector<SpssVariable> two(2);
+  two[0].name = "A";
+  two[1].name = "B";
+  std::vector<std::vector<double>> cases;
+  for (int k = 1; k <= 9; ++k) cases.push_back({k + 0.25, double(k)});
+  std::string cut = sample_files::spssSystemFile(two, cases, true);
+  cut.resize(cut.size() - 20);
+  sample_files::set32(cut, 36,
+                      uint32_t(cut.size() - data::le32(reinterpret_cast<const unsigned char*>(
+                                                 cut.data()) + 32)));
+  DataFixture g;
+  g.write("cut.sys", cut);
+  ASSERT_TRUE(g.open("cut.sys"));
+  EXPECT_NE(g.report().find("The file ends early: 7 of 9 cases read"), std::string::npos);
+  EXPECT_EQ(g.cases(), std::vector<std::vector<double>>(cases.begin(), cases.begin() + 7));
 }
 
 std::string withWord(std::string s, size_t at, uint32_t v, int bytes) {
