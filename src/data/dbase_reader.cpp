@@ -122,12 +122,13 @@ bool openDbaseFile(core::ProgramState& st, const unsigned char* head, size_t n, 
 }
 
 void convertDbaseRecord(const core::Dictionary& d, const char* record, double* row) {
+  const char* codePage = dbaseCodePage(d.languageByte);
   for (int v = 1; v <= d.recordWidth; ++v) {
     const auto& var = d.variables[v];
     std::string_view field(record + var.labelsEnd - 1, var.width);
     switch (var.type) {
       case core::TypeString:
-        row[v] = eightCharacters(sourceText(field, dbaseCodePage(d.languageByte)));
+        row[v] = eightCharacters(sourceText(field, codePage));
         break;
       case core::TypeNumber: {
         double value;
