@@ -4,6 +4,7 @@
 // tools cannot write. Used by the sample maker, the tests, the benchmarks and
 // the fuzz seeds.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -68,8 +69,9 @@ inline std::string dbaseRecord(const std::vector<DbaseField>& fields,
   return r;
 }
 
+// `languageByte` (offset 29) names the code page of names and texts.
 inline std::string dbaseTable(int version, const std::vector<DbaseField>& fields,
-                              const std::vector<std::string>& records) {
+                              const std::vector<std::string>& records, uint8_t languageByte = 0) {
   uint16_t recordLength = 1;
   for (const auto& f : fields) recordLength = uint16_t(recordLength + f.width);
   std::string s;
@@ -81,6 +83,7 @@ inline std::string dbaseTable(int version, const std::vector<DbaseField>& fields
   put16(s, uint16_t(32 + 32 * fields.size() + 1));
   put16(s, recordLength);
   s += std::string(20, '\0');
+  s[29] = char(languageByte);
   for (const auto& f : fields) {
     std::string d = padded(f.name, 11, '\0');
     d += f.type;
@@ -153,7 +156,7 @@ inline std::string spssSystemFile(const std::vector<SpssVariable>& vars,
         double x = c[v];
         if (vars[v].type == 5 && x == systemMissing) {
           codes += char(0);
-        } else if (vars[v].type == 5 && x == double(int64_t(x)) && x >= -103 && x <= 150) {
+        } else if (vars[v].type == 5 && x >= -103 && x <= 150 && x == std::floor(x)) {
           codes += char(int(x) + 105);
         } else {
           codes += char(1);
@@ -286,16 +289,17 @@ struct LotusSheet {
       b += '\0';
     });
   }
-  // A named range; the words are stored with the biases the reader removes.
+  // A named range as 1-2-3 stores it (type 11) or, with `symphony`, as
+  // Symphony does (type 71, one byte more); the corners count from 0.
   void namedRange(const std::string& name, int firstColumn, int firstRow, int lastColumn,
-                  int lastRow) {
-    record(71, [&](std::string& b) {
+                  int lastRow, bool symphony = false) {
+    record(symphony ? 71 : 11, [&](std::string& b) {
       b += padded(name, 16, '\0');
-      put16(b, uint16_t(firstColumn + 25));
-      put16(b, uint16_t(firstRow + 98));
-      put16(b, uint16_t(lastColumn + 25));
-      put16(b, uint16_t(lastRow + 98));
-      b += char(0);
+      put16(b, uint16_t(firstColumn - 1));
+      put16(b, uint16_t(firstRow - 1));
+      put16(b, uint16_t(lastColumn - 1));
+      put16(b, uint16_t(lastRow - 1));
+      if (symphony) b += char(0);
     });
   }
   std::string finish() {

@@ -56,6 +56,8 @@ struct Dictionary {
   SourceFormat sourceFormat = SourceFormat::SystemRows;
   int32_t dataStart = 0;
   uint16_t recordLength = 0;                // dBASE only
+  uint8_t languageByte = 0;                 // dBASE: the code page of names and texts
+  double sourceMissing = systemMissing;     // the file's own system-missing value (SPSS/PC+)
   std::array<int16_t, 501> browseOrder{};   // browser position 1..500 -> variable
 };
 
@@ -73,6 +75,8 @@ struct CaseBlock {
   int32_t casesRead = 0;
   int32_t deletedSkipped = 0;
   int32_t blocksRead = 0;  // since the rewind
+  int32_t recoded = 0;     // values beyond the data range made missing, since the rewind
+  bool sourceEnded = false;  // the source held fewer cases than the dictionary counts
   double& slot(int row, int v) { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
   double slot(int row, int v) const { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
 };
@@ -115,6 +119,7 @@ using ValueLabelTable = std::vector<ValueLabel>;  // at most 250
 // row names the variables, every further row is a case.
 struct LotusRange {
   int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+  bool rowOrder = true;  // the cells of the range come row after row in the file
 };
 
 struct DataState {

@@ -7,6 +7,7 @@
 #include "data/dbase_reader.h"
 #include "data/io_retry.h"
 #include "data/lotus_reader.h"
+#include "data/number_text.h"
 #include "data/spss_reader.h"
 #include "data/system_file.h"
 #include "report/indicator.h"
@@ -49,12 +50,33 @@ void rewindCases(core::ProgramState& st) {
   d.block.casesRead = 0;
   d.block.deletedSkipped = 0;
   d.block.blocksRead = 0;
+  d.block.recoded = 0;
+  d.block.sourceEnded = false;
   if (d.source) std::fseek(d.source, d.dict.dataStart, SEEK_SET);
   if (d.dict.sourceFormat == core::SourceFormat::CompressedSpss) fillBufferAtDataStart(st);
   d.bufferPosition = 0;
 }
 
-void readCaseBlock(core::ProgramState& st) {
+namespace {
+
+// The one range rule of every reader: a number the system file could not hold
+// is missing. The file's own missing value is missing, not an illegal value.
+void applyRangeRule(core::DataState& d) {
+  auto& b = d.block;
+  for (int v = 1; v <= d.dict.recordWidth; ++v) {
+    if (!core::isNumericType(d.dict.variables[v].type)) continue;
+    for (int r = 1; r <= b.rowsFilled; ++r) {
+      double& x = b.slot(r, v);
+      if (x == core::systemMissing || isLegalDataValue(x)) continue;
+      if (x != d.dict.sourceMissing) ++b.recoded;
+      x = core::systemMissing;
+    }
+  }
+}
+
+}  // namespace
+
+void fillCaseBlock(core::ProgramState& st) {
   auto& d = st.data;
   auto& b = d.block;
   // Only the slots of the record are cleared: slots beyond it were zeroed when
@@ -69,6 +91,18 @@ void readCaseBlock(core::ProgramState& st) {
     case core::SourceFormat::CompressedSpss: readCompressedCases(st); break;
     case core::SourceFormat::DbaseRecords: readDbaseRecords(st); break;
     case core::SourceFormat::LotusCells: readLotusCells(st); break;
+  }
+  applyRangeRule(d);
+}
+
+void readCaseBlock(core::ProgramState& st) {
+  auto& d = st.data;
+  auto& b = d.block;
+  fillCaseBlock(st);
+  if (b.sourceEnded && !st.abortFlag) {
+    // The source shrank since it was opened: say so once and end the case loop.
+    reportFileError(st, 0);
+    st.abortFlag = true;
   }
   // Showing the count also polls the keyboard, which costs a system call on a
   // real terminal: done for the first block, every 16th and the last, so

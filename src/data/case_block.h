@@ -9,10 +9,16 @@ namespace data {
 // Positions the reader at the first case and clears the counters.
 void rewindCases(core::ProgramState& st);
 
-// Clears the slots in use, reads up to 8 further cases with the reader of the
-// source's format, then shows casesRead in the activity indicator, which also
+// Clears the slots in use and reads up to 8 further cases with the reader of
+// the source's format. A numeric value beyond the data range (isLegalDataValue)
+// becomes missing and is counted in `recoded`; a source that ends before the
+// dictionary's case count sets `sourceEnded`.
+void fillCaseBlock(core::ProgramState& st);
+
+// fillCaseBlock, then shows casesRead in the activity indicator, which also
 // polls the keyboard (Escape sets the abort flag): after the first block,
-// every 16th and the last. A reader for a format only fills the rows.
+// every 16th and the last. A source that ends early is reported once as a
+// read error and ends the case loop.
 void readCaseBlock(core::ProgramState& st);
 
 // True when the case in `row` may enter the analysis of the pair (X-list

@@ -10,6 +10,7 @@
 #include "data/file_summary.h"
 #include "data/io_retry.h"
 #include "data/number_text.h"
+#include "data/source_text.h"
 #include "report/io_errors.h"
 #include "report/report_writer.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int dbaseIII = 3, dbaseIV = 139;
 constexpr unsigned char descriptorsEnd = 13;
+constexpr int languageByteAt = 29;
 
 uint8_t typeOfLetter(char letter) {
   switch (letter) {
@@ -41,6 +43,16 @@ double eightCharacters(std::string_view text) {
   return slot;
 }
 
+// True and false in either case; "?" (not known), a blank and anything else
+// are missing.
+double logicalValue(char c) {
+  switch (c) {
+    case 'T': case 't': case 'Y': case 'y': return 1.0;
+    case 'F': case 'f': case 'N': case 'n': return 0.0;
+    default: return core::systemMissing;
+  }
+}
+
 std::string_view trimSpaces(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -61,6 +73,8 @@ bool parseDbaseHeader(const unsigned char* head, size_t n, int64_t fileSize, New
     return false;
 
   auto& d = out.dict;
+  d.languageByte = head[languageByteAt];
+  const char* codePage = dbaseCodePage(d.languageByte);
   int fields = 0;
   int32_t position = 2;  // byte 1 of a record is the deletion flag
   size_t at = 32;
@@ -72,7 +86,7 @@ bool parseDbaseHeader(const unsigned char* head, size_t n, int64_t fileSize, New
     auto& v = d.variables[++fields];
     size_t length = 0;
     while (length < 10 && p[length] != 0) ++length;
-    v.name.assign(reinterpret_cast<const char*>(p), length);
+    v.name = sourceText({reinterpret_cast<const char*>(p), length}, codePage);
     v.type = typeOfLetter(char(p[11]));
     v.width = p[16];
     v.decimals = p[17];
@@ -102,26 +116,26 @@ bool openDbaseFile(core::ProgramState& st, const unsigned char* head, size_t n, 
     return false;
   }
   if (!installDataSet(st, *built, path, fileName)) return false;
-  report::writeReportLine(st, version == dbaseIII ? "This is a DBASE III file"
-                                                  : "This is a DBASE IV file");
-  reportFileSummary(st);
+  reportSourceOpened(st, version == dbaseIII ? "This is a DBASE III file"
+                                             : "This is a DBASE IV file");
   return true;
 }
 
 void convertDbaseRecord(const core::Dictionary& d, const char* record, double* row) {
+  const char* codePage = dbaseCodePage(d.languageByte);
   for (int v = 1; v <= d.recordWidth; ++v) {
     const auto& var = d.variables[v];
     std::string_view field(record + var.labelsEnd - 1, var.width);
     switch (var.type) {
-      case core::TypeString: row[v] = eightCharacters(field); break;
+      case core::TypeString:
+        row[v] = eightCharacters(sourceText(field, codePage));
+        break;
       case core::TypeNumber: {
         double value;
         row[v] = parseNumber(trimSpaces(field), value) ? value : core::systemMissing;
         break;
       }
-      case core::TypeLogical:
-        row[v] = !field.empty() && (field[0] == 'T' || field[0] == 'Y') ? 1.0 : 0.0;
-        break;
+      case core::TypeLogical: row[v] = logicalValue(field.empty() ? ' ' : field[0]); break;
       case core::TypeDate:
         if (field.empty() || field[0] == ' ') {
           row[v] = core::systemMissing;
@@ -164,11 +178,7 @@ void readDbaseRecords(core::ProgramState& st) {
     ++b.rowsFilled;
     convertDbaseRecord(d.dict, record, &b.slot(b.rowsFilled, 0));
   }
-  if (arrived < wanted && !st.abortFlag) {
-    // The table shrank since it was opened: say so once and end the case loop.
-    reportFileError(st, 0);
-    st.abortFlag = true;
-  }
+  if (arrived < wanted) b.sourceEnded = true;
 }
 
 }  // namespace data

@@ -46,6 +46,8 @@ void newDictionary(core::ProgramState& st) {
   d.dict.caseCount = 0;
   d.dict.dataStart = 0;
   d.dict.recordLength = 0;
+  d.dict.languageByte = 0;
+  d.dict.sourceMissing = core::systemMissing;
   d.dict.sourceFormat = core::SourceFormat::SystemRows;
   d.labelBase = 0;
   // Slots beyond a narrower record must read as 0.0, and only the slots in use

@@ -8,6 +8,7 @@
 #include "data/file_bytes.h"
 #include "data/file_summary.h"
 #include "data/io_retry.h"
+#include "data/source_text.h"
 #include "report/io_errors.h"
 #include "report/report_writer.h"
 #include "screen/screen.h"
@@ -20,12 +21,16 @@ constexpr int cellHeader = 5;  // format byte, column, row
 constexpr int nameLength = 16;
 constexpr uint8_t stringFormat = 255;  // a formula of this format gives a text
 constexpr int formulaTextMark = 32752;  // value bytes 6 and 7 from here up: no plain number
-constexpr int namedRowBias = 98, namedColumnBias = 25;
 
 std::string textUpToZero(const unsigned char* p, size_t n) {
   size_t length = 0;
   while (length < n && p[length] != 0) ++length;
-  return std::string(reinterpret_cast<const char*>(p), length);
+  return sourceText({reinterpret_cast<const char*>(p), length}, nullptr);
+}
+
+// The characters that align a label (left, right, centred, repeated, hidden).
+bool isLabelPrefix(char c) {
+  return c == '\'' || c == '"' || c == '^' || c == '\\' || c == '|';
 }
 
 std::string trimSpaces(const std::string& s) {
@@ -105,10 +110,14 @@ bool readLotusRecord(LotusReader& in, LotusRecord& rec) {
         rec.extent.lastRow = le16(&b[6]) + 1;
       }
       break;
+    case lotusName:
     case lotusNamedRange:
       if (b.size() >= nameLength + 8) {
         rec.name = textUpToZero(b.data(), nameLength);
-        for (int i = 0; i < 4; ++i) rec.w[i] = le16(&b[nameLength + 2 * i]);
+        rec.named.firstColumn = le16(&b[nameLength]) + 1;
+        rec.named.firstRow = le16(&b[nameLength + 2]) + 1;
+        rec.named.lastColumn = le16(&b[nameLength + 4]) + 1;
+        rec.named.lastRow = le16(&b[nameLength + 6]) + 1;
       }
       break;
     default: break;
@@ -133,6 +142,7 @@ bool readLotusRecord(LotusReader& in, LotusRecord& rec) {
     case lotusLabel:
       rec.hasText = true;
       rec.text = cellText(b);
+      if (!rec.text.empty() && isLabelPrefix(rec.text[0])) rec.text.erase(0, 1);
       break;
     case lotusFormula: {
       if (b.size() < cellHeader + 8) break;
@@ -196,6 +206,10 @@ bool validateLotusRange(core::ProgramState& st, LotusReader& in, int64_t namesFr
                         const core::LotusRange& extent, const std::string& typed,
                         core::LotusRange& range) {
   const std::string text = trimSpaces(typed);
+  if (text.empty()) {
+    report::showErrorWindow(st, "A range: A1..C11, a range name, or ALL");
+    return false;
+  }
   core::LotusRange r;
   bool found = true;
   size_t dots = text.find("..");
@@ -215,11 +229,9 @@ bool validateLotusRange(core::ProgramState& st, LotusReader& in, int64_t namesFr
     in.end = in.cut = false;
     LotusRecord rec;
     while (!found && readLotusRecord(in, rec) && !rec.isCell()) {
-      if (rec.type == lotusNamedRange && rec.name == text) {
-        r.firstRow = rec.w[1] - namedRowBias;
-        r.lastRow = rec.w[3] - namedRowBias;
-        r.firstColumn = rec.w[0] - namedColumnBias;
-        r.lastColumn = rec.w[2] - namedColumnBias;
+      if ((rec.type == lotusName || rec.type == lotusNamedRange) && !rec.name.empty() &&
+          report::toUpperAscii(rec.name) == report::toUpperAscii(text)) {
+        r = rec.named;
         found = true;
       }
     }
@@ -234,10 +246,10 @@ bool validateLotusRange(core::ProgramState& st, LotusReader& in, int64_t namesFr
 
 namespace {
 
-// A name-row cell's name: a label in capitals without its prefix, its
-// characters 2 to 12, trimmed, inner spaces as "_", at most 10 kept.
+// A name-row cell's name: a label (its prefix already gone) in capitals, its
+// first 11 characters, trimmed, inner spaces as "_", at most 10 kept.
 std::string nameOfLabel(const std::string& label) {
-  std::string name = trimSpaces(report::toUpperAscii(label.size() > 1 ? label.substr(1, 11) : ""));
+  std::string name = trimSpaces(report::toUpperAscii(label.substr(0, 11)));
   std::replace(name.begin(), name.end(), ' ', '_');
   return name.substr(0, 10);
 }
@@ -307,25 +319,30 @@ LotusOpen buildLotusDataSet(core::ProgramState& st, std::FILE* f, int64_t fileSi
     if (st.lastErrorKey == screen::key::Escape) return LotusOpen::Cancelled;
   }
 
+  // Cells are placed by their row and column whatever their order in the
+  // file: the whole sheet is read, and whether the data rows come one after
+  // another decides how the case reader walks them.
   auto& d = out.dict;
   int count = 0;
   int64_t dataStart = -1;
+  int lastDataRow = 0;
   in.position = afterExtent;
   in.end = in.cut = false;
   while (readLotusRecord(in, rec)) {
-    if (!rec.isCell()) continue;
-    if (rec.column >= range.firstColumn && rec.column <= range.lastColumn) {
-      const int v = rec.column - range.firstColumn + 1;
-      auto& var = d.variables[v];
-      if (rec.row == range.firstRow) {
-        count = std::max(count, v);
-        var.name = rec.type == lotusLabel ? nameOfLabel(rec.text) : "VAR" + std::to_string(v);
-      } else if (rec.row > range.firstRow) {
-        if (dataStart < 0) dataStart = rec.offset;
-        if (rec.row == range.firstRow + 1) typeFromFirstDataRow(rec, var);
-      }
+    if (!rec.isCell() || rec.column < range.firstColumn || rec.column > range.lastColumn ||
+        rec.row < range.firstRow || rec.row > range.lastRow)
+      continue;
+    const int v = rec.column - range.firstColumn + 1;
+    auto& var = d.variables[v];
+    if (rec.row == range.firstRow) {
+      count = std::max(count, v);
+      var.name = rec.type == lotusLabel ? nameOfLabel(rec.text) : "VAR" + std::to_string(v);
+      continue;
     }
-    if (rec.row >= range.firstRow + 2) break;
+    if (dataStart < 0) dataStart = rec.offset;
+    if (rec.row < lastDataRow) range.rowOrder = false;
+    lastDataRow = std::max(lastDataRow, rec.row);
+    if (rec.row == range.firstRow + 1) typeFromFirstDataRow(rec, var);
   }
   if (in.error) {
     reportFileError(st, in.error);
@@ -362,19 +379,16 @@ bool openLotusFile(core::ProgramState& st, std::FILE* f, int64_t fileSize, const
   auto built = makeNewDataSet();
   if (buildLotusDataSet(st, f, fileSize, askRange, *built) != LotusOpen::Opened) return false;
   if (!installDataSet(st, *built, path, fileName)) return false;
-  report::writeReportLine(st, "This is a LOTUS file");
-  reportFileSummary(st);
+  reportSourceOpened(st, "This is a LOTUS file");
   return true;
 }
 
 namespace {
 
-// A label or text result as a string value: without a leading apostrophe,
-// its first 7 characters trimmed, right-justified in 8.
+// A label or text result as a string value: its first 7 characters trimmed,
+// right-justified in 8.
 bool stringSlot(const std::string& text, double& slot) {
-  std::string t = text;
-  if (!t.empty() && t[0] == '\'') t.erase(0, 1);
-  t = trimSpaces(t.substr(0, 7));
+  std::string t = trimSpaces(text.substr(0, 7));
   if (t.empty()) return false;
   char bytes[8];
   std::memset(bytes, ' ', 8);
@@ -399,7 +413,7 @@ void readLotusCells(core::ProgramState& st) {
     in.file = d.source;
     in.size = d.sourceSize;
     errno = 0;
-    in.position = ftello(d.source);
+    in.position = range.rowOrder ? int64_t(ftello(d.source)) : int64_t(d.dict.dataStart);
     LotusRecord rec;
     while (readLotusRecord(in, rec)) {
       if (!rec.isCell() || rec.column < range.firstColumn || rec.column > range.lastColumn)
@@ -407,6 +421,7 @@ void readLotusCells(core::ProgramState& st) {
       const int v = rec.column - range.firstColumn + 1;
       const int64_t r = int64_t(rec.row) - range.firstRow - b.casesRead;
       if (r > wanted) {
+        if (!range.rowOrder) continue;
         // This cell belongs to a later block: read it again next time.
         fseeko(d.source, off_t(rec.offset), SEEK_SET);
         break;
@@ -417,7 +432,7 @@ void readLotusCells(core::ProgramState& st) {
       if (type == core::TypeNumber && rec.hasNumber) slot = rec.number;
       else if (type == core::TypeString && rec.hasText) stringSlot(rec.text, slot);
     }
-    if (in.end) d.lotusEnd = true;
+    if (in.end && range.rowOrder) d.lotusEnd = true;
     if (in.error) {
       // Shown once; the rows not read stay missing.
       reportFileError(st, in.error);

@@ -18,7 +18,7 @@ using LotusRangePrompt = std::function<bool(core::ProgramState&, std::string& te
 
 inline constexpr int lotusBeginning = 0, lotusEnding = 1, lotusExtent = 6, lotusBlank = 12,
                      lotusInteger = 13, lotusNumber = 14, lotusLabel = 15, lotusFormula = 16,
-                     lotusNamedRange = 71;
+                     lotusName = 11, lotusNamedRange = 71;
 inline constexpr int lotusOldVersion = 1028;
 
 // One record as read. Cells count their column and row from 1.
@@ -28,11 +28,11 @@ struct LotusRecord {
   int format = 0, column = 0, row = 0;
   bool hasNumber = false;  // integer, number, or formula with a finite number as its value
   double number = 0.0;
-  bool hasText = false;  // label, or formula whose value is a text
+  bool hasText = false;  // label (without its prefix), or formula whose value is a text
   std::string text;
   core::LotusRange extent;  // type 6
-  std::string name;         // type 71
-  int w[4] = {0, 0, 0, 0};  // type 71
+  std::string name;         // types 11 and 71
+  core::LotusRange named;   // types 11 and 71
   int version = 0;          // type 0
   bool isCell() const { return type >= lotusBlank && type <= lotusFormula; }
 };
@@ -49,15 +49,17 @@ struct LotusReader {
 };
 
 // Reads the next record (a formula whose value is a text takes the record
-// after it as that text). False, with `end` set, at the end record, at the end
+// after it as that text). Texts come as program text (UTF-8 when valid, else
+// byte for byte); a label loses its alignment prefix (' " ^ \ |). False, with `end` set, at the end record, at the end
 // of the file, at a record that runs past it (`cut`) or on a read error (`error`).
 bool readLotusRecord(LotusReader& in, LotusRecord& rec);
 
 // Interprets a range text: "ALL" (the extent), two cell references joined by
-// "..", such as A1..C11, or the name of a named range, searched for from
-// `namesFrom` up to the first cell. True when the range is usable (no number
-// 0, last not before first, at most 500 columns); otherwise shows
-// "Invalid Range".
+// "..", such as A1..C11, or the name of a named range (a name record of
+// either kind, its corners counted from 0, the name in any case), searched
+// for from `namesFrom` up to the first cell. True when the range is usable (no
+// number 0, last not before first, at most 500 columns); otherwise shows
+// "Invalid Range", or for an empty text what a range looks like.
 bool validateLotusRange(core::ProgramState& st, LotusReader& in, int64_t namesFrom,
                         const core::LotusRange& extent, const std::string& text,
                         core::LotusRange& range);
@@ -81,7 +83,9 @@ bool openLotusFile(core::ProgramState& st, std::FILE* f, int64_t fileSize, const
                    const std::string& fileName, const LotusRangePrompt& askRange);
 
 // The case reader of Lotus sources: the cells of up to 8 further data rows;
-// a row without cells is a case whose values are all missing.
+// a row without cells is a case whose values are all missing. Cells stored
+// row after row are read once in order; otherwise every block reads the cells
+// from the start of the data.
 void readLotusCells(core::ProgramState& st);
 
 }  // namespace data

@@ -39,6 +39,8 @@ bool installDataSet(core::ProgramState& st, const NewDataSet& built, const std::
   d.sourceFormat = b.sourceFormat;
   d.dataStart = b.dataStart;
   d.recordLength = b.recordLength;
+  d.languageByte = b.languageByte;
+  d.sourceMissing = b.sourceMissing;
   d.browseOrder = b.browseOrder;
   st.data.labelBase = built.labelBase;
   st.data.lotusRange = built.lotusRange;

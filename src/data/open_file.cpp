@@ -30,11 +30,14 @@ std::string baseName(const std::string& path) {
 DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name) {
   if (hasSpssSignature(reinterpret_cast<const unsigned char*>(head), size))
     return DataFileKind::SpssSystem;
-  std::string upper = report::toUpperAscii(name);
-  auto has = [&](const char* ext) { return upper.find(ext) != std::string::npos; };
-  if (has(".DAT") || has(".CSV") || has(".TXT")) return DataFileKind::Text;
-  if (has(".DBF")) return DataFileKind::Dbase;
-  if (has(".WK")) return DataFileKind::Lotus;
+  // The last extension decides: "sales.data.dbf" is a table.
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return DataFileKind::Unknown;
+  const std::string ext = report::toUpperAscii(name.substr(dot));
+  auto is = [&](const char* kind) { return ext.rfind(kind, 0) == 0; };
+  if (is(".DAT") || is(".CSV") || is(".TXT")) return DataFileKind::Text;
+  if (is(".DBF")) return DataFileKind::Dbase;
+  if (is(".WK")) return DataFileKind::Lotus;
   return DataFileKind::Unknown;
 }
 

@@ -20,8 +20,8 @@ bool openDataFile(core::ProgramState& st, const std::string& path,
 enum class DataFileKind { Unknown, Text, SpssSystem, Dbase, Lotus };
 
 // The kind of a file from its first bytes (an SPSS/PC+ signature wins, see
-// hasSpssSignature) and,
-// failing that, from its name (upper-cased; ".DAT", ".CSV", ".TXT", ".DBF", ".WK").
+// hasSpssSignature) and, failing that, from how the last extension of its
+// name begins, in any case: ".DAT", ".CSV", ".TXT", ".DBF", ".WK".
 DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name);
 
 // A file claiming to be text that holds control bytes (NUL among them) other

@@ -18,7 +18,7 @@ namespace data {
 namespace {
 
 constexpr const char* signature = "SPSS/PC+";
-constexpr int compressionAt = 82, recordWidthAt = 84, caseCountAt = 86;
+constexpr int systemMissingAt = 64, compressionAt = 82, recordWidthAt = 84, caseCountAt = 86;
 constexpr int64_t mainHeaderMinimum = 88;
 constexpr int64_t descriptorBytes = 32;
 constexpr int labelAreaOffset = 8;  // the label area starts 8 bytes into the labels record
@@ -56,7 +56,8 @@ bool hasSpssSignature(const unsigned char* head, size_t n) {
   return at + spssSignatureAt + 8 <= n && isSpssProduct(head + at);
 }
 
-SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out) {
+SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out, int& labelsLeftOut) {
+  labelsLeftOut = 0;
   std::array<unsigned char, spssDirectoryEnd> start;
   size_t got = 0;
   if (!readBytesAt(f, 0, start.data(), start.size(), got)) return SpssParse::ReadError;
@@ -83,6 +84,7 @@ SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out) {
   d.sourceFormat =
       compression == 1 ? core::SourceFormat::CompressedSpss : core::SourceFormat::SystemRows;
   d.dataStart = int32_t(dir.dataStart);
+  d.sourceMissing = leDouble(header.data() + systemMissingAt);
   if (compression == 0 &&
       !insideFile(dir.dataStart, int64_t(d.caseCount) * width * 8, fileSize))
     return SpssParse::Invalid;
@@ -94,8 +96,9 @@ SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out) {
     return SpssParse::ReadError;
   if (got < descriptors.size()) return SpssParse::Invalid;
 
-  // Label positions count from 1 at the label area; variable labels must lie
-  // within one read buffer of it, value labels within the file.
+  // Label positions count from 1 at the label area. Variable labels are read
+  // from its first read buffer and value labels a read buffer at a time, so a
+  // label past that, or outside the file, is left out and counted.
   const int64_t labelBase = dir.labelsStart + labelAreaOffset;
   out.labelBase = int32_t(labelBase);
   const int64_t labelBytes = std::clamp<int64_t>(fileSize - labelBase, 0, core::readBufferSize);
@@ -123,14 +126,17 @@ SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out) {
       const int64_t first = labelBase + int64_t(var.labelsStart) - 1;
       const int64_t end = labelBase + int64_t(var.labelsEnd) - 2;
       if (var.labelsStart < 0 || var.labelsEnd < var.labelsStart || first > fileSize ||
-          end > fileSize || int64_t(var.labelsEnd) - var.labelsStart > int64_t(core::readBufferSize))
-        return SpssParse::Invalid;
+          end > fileSize ||
+          int64_t(var.labelsEnd) - var.labelsStart > int64_t(core::readBufferSize)) {
+        var.labelsStart = var.labelsEnd = 0;
+        ++labelsLeftOut;
+      }
     }
     if (labelPosition != 0) {
-      if (labelPosition < 0 || labelPosition > labelBytes) return SpssParse::Invalid;
-      const size_t length = labels[size_t(labelPosition - 1)];
-      if (labelPosition + int64_t(length) > labelBytes) return SpssParse::Invalid;
-      d.labels[v].assign(reinterpret_cast<const char*>(labels.data() + labelPosition), length);
+      const size_t length =
+          labelPosition > 0 && labelPosition <= labelBytes ? labels[size_t(labelPosition - 1)] : 0;
+      if (labelPosition < 0 || labelPosition + int64_t(length) > labelBytes) ++labelsLeftOut;
+      else d.labels[v].assign(reinterpret_cast<const char*>(labels.data() + labelPosition), length);
     }
     if (var.width != 0) d.browseOrder[++listed] = int16_t(v);
   }
@@ -141,7 +147,8 @@ SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out) {
 bool openSpssFile(core::ProgramState& st, std::FILE* f, int64_t fileSize, const std::string& path,
                   const std::string& fileName) {
   auto built = makeNewDataSet();
-  switch (parseSpssFile(f, fileSize, *built)) {
+  int labelsLeftOut = 0;
+  switch (parseSpssFile(f, fileSize, *built, labelsLeftOut)) {
     case SpssParse::Ok: break;
     case SpssParse::Invalid:
       report::showErrorWindow(st, "Invalid format - Not a valid data file");
@@ -149,8 +156,10 @@ bool openSpssFile(core::ProgramState& st, std::FILE* f, int64_t fileSize, const 
     case SpssParse::ReadError: reportFileError(st, errno); return false;
   }
   if (!installDataSet(st, *built, path, fileName)) return false;
-  report::writeReportLine(st, "This is a SPSS/PC+ system file");
-  reportFileSummary(st);
+  reportSourceOpened(st, "This is a SPSS/PC+ system file",
+                     labelsLeftOut > 0 ? "   " + std::to_string(labelsLeftOut) +
+                                             " labels lie past 32 KB of labels: left out"
+                                       : "");
   return true;
 }
 
@@ -229,11 +238,7 @@ void readCompressedCases(core::ProgramState& st) {
   int32_t complete = std::min<int32_t>(v == width ? row : row - 1, wanted);
   b.rowsFilled = uint16_t(complete);
   b.casesRead += complete;
-  if (ended && !st.abortFlag) {
-    // The data end before the last case: say so once and end the case loop.
-    reportFileError(st, 0);
-    st.abortFlag = true;
-  }
+  if (ended) b.sourceEnded = true;
 }
 
 }  // namespace data

@@ -41,10 +41,12 @@ enum class SpssParse { Ok, Invalid, ReadError };
 // Builds the dictionary, the variable labels and the data position of the
 // system file `f` of `fileSize` bytes, reading through its directory.
 // Invalid: a record outside the file, no product of the family in the main header, a
-// compression word other than 0 and 1, no variables or more than 500, a label
-// outside the file or the label buffer, uncompressed data cut short.
+// compression word other than 0 and 1, no variables or more than 500,
+// uncompressed data cut short. A variable label beyond the first read buffer
+// of the label area, or value labels spanning more than one or lying outside
+// the file, are left out and counted in `labelsLeftOut`.
 // ReadError leaves errno set.
-SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out);
+SpssParse parseSpssFile(std::FILE* f, int64_t fileSize, NewDataSet& out, int& labelsLeftOut);
 
 // Opens the system file at `path` (already open as `f`) as the data set and
 // writes the kind of file and the summary to the report. On failure the error

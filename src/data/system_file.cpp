@@ -46,12 +46,8 @@ void readSystemRows(core::ProgramState& st) {
     std::memcpy(&b.slot(q + 1, 1), d.readBuffer.data() + size_t(q) * recordBytes, recordBytes);
   b.rowsFilled = uint16_t(rows);
   b.casesRead += rows;
-  if (rows < wanted && !st.abortFlag) {
-    // The file holds fewer cases than the dictionary says: say so once and end
-    // the case loop instead of reading the end of the file for ever.
-    reportFileError(st, 0);
-    st.abortFlag = true;
-  }
+  // The file holds fewer cases than the dictionary says.
+  if (rows < wanted) b.sourceEnded = true;
 }
 
 bool createSystemFile(core::ProgramState& st, SystemFileWriter& w, const std::string& path) {

@@ -29,7 +29,7 @@ void showHelp(core::ProgramState& st, int topic);
 // One expanded help line at (column, row), with its colour switches.
 void writeHelpLine(core::ProgramState& st, const std::string& text, int column, int row);
 
-inline constexpr int helpTopicCount = 69;
+inline constexpr int helpTopicCount = 70;
 
 // One source file of help topics: its name (for messages) and its text.
 struct HelpSourceFile {

@@ -109,13 +109,17 @@ void showPageKeys(core::ProgramState& st, const Chooser& c) {
   if (up) screen::writeString(s, down ? 68 : 73, infoRow, c.text, down ? " PgUp/" : " PgUp ");
 }
 
-// Marks of every variable of the data set (or both keyboard variables).
+// The entries of the chooser: the listed variables (a variable of width 0
+// keeps its slot in each case but is never offered), or both keyboard variables.
+int entryCount(const core::ProgramState& st) {
+  return st.keyboardMode ? 2 : std::clamp<int>(st.data.dict.variableCount, 0, core::maxVariables);
+}
+
+// Marks of every variable the chooser lists.
 template <typename F>
 void forEveryVariable(core::ProgramState& st, F change) {
-  int from = st.keyboardMode ? core::keyboardVar1 : 1;
-  int to = st.keyboardMode ? core::keyboardVar2
-                           : std::min<int>(st.data.dict.recordWidth, core::maxVariables);
-  for (int v = from; v <= to; ++v) change(st.data.dict.variables[size_t(v)].mark);
+  for (int position = 1; position <= entryCount(st); ++position)
+    if (int v = variableAt(st, position)) change(st.data.dict.variables[size_t(v)].mark);
 }
 
 void moveRight(Chooser& c) { c.moveTo(c.current() >= c.last ? c.first : c.current() + 1); }
@@ -180,7 +184,7 @@ void chooseVariables(core::ProgramState& st) {
   Chooser c;
   c.text = screen::attr(colours.panelFg, colours.panelBg);
   c.highlight = screen::attr(colours.alertFg, colours.alertBg);
-  c.n = st.keyboardMode ? 2 : std::min<int>(st.data.dict.recordWidth, core::maxVariables);
+  c.n = entryCount(st);
   c.pageSize = st.keyboardMode ? 2 : chooserPageEntries;
   screen::openBox(s, 1, 2, 80, 25, colours.panelFg, colours.panelBg, 2);
   screen::writeString(s, 1, infoRow, c.text,

@@ -89,7 +89,8 @@ TEST(DbaseFile, TenRecordsWithTheThirdDeleted) {
   auto rows = f.cases();
   ASSERT_EQ(rows.size(), 9u);
   const int record[] = {1, 2, 4, 5, 6, 7, 8, 9, 10};
-  const double logical[] = {1, 0, 1, 0, 0, 0, 0, 1, 1};  // "t", "?", "y" and blank read 0
+  // T/t/Y/y are true, F/N false, a blank not known.
+  const double logical[] = {1, 1, 1, 0, 0, 1, M, 1, 1};
   for (size_t r = 0; r < 9; ++r) {
     SCOPED_TRACE(record[r]);
     const auto& c = rows[r];
@@ -162,6 +163,85 @@ TEST(DbaseFile, SampleMadeByShapelib) {
   EXPECT_EQ(rows[0], (std::vector<double>{1, 16.4, 6}));
   EXPECT_EQ(rows[13], (std::vector<double>{2, M, 7}));
   EXPECT_EQ(rows[26], (std::vector<double>{3, 25.4, 8}));
+}
+
+// Logical fields: T/t/Y/y true, F/f/N/n false, and "?" (what shapelib writes
+// for a null), a blank or any other letter missing. The first eight are the
+// field of T,Y,t,?,F,N,y,Y: 5 true, 2 false, 1 unknown, so a mean of 5/7.
+TEST(DbaseFile, LogicalLettersInEitherCase) {
+  const struct {
+    const char* letter;
+    double value;
+  } cases[] = {{"T", 1}, {"Y", 1}, {"t", 1}, {"?", M}, {"F", 0}, {"N", 0}, {"y", 1},
+               {"Y", 1}, {"f", 0}, {"n", 0}, {" ", M}, {"X", M}};
+  std::vector<DbaseField> fields = {{"OK", 'L', 1}};
+  std::vector<std::string> records;
+  std::vector<double> expected;
+  for (const auto& c : cases) {
+    records.push_back(sample_files::dbaseRecord(fields, {c.letter}));
+    expected.push_back(c.value);
+  }
+  DataFixture f;
+  f.write("flags.dbf", sample_files::dbaseTable(3, fields, records));
+  ASSERT_TRUE(f.open("flags.dbf"));
+  std::vector<double> got;
+  for (const auto& row : f.cases()) got.push_back(row[0]);
+  EXPECT_EQ(got, expected);
+}
+
+// Names and texts as program text (code page 437): UTF-8 when they are valid
+// UTF-8, else in the code page the language byte names, else byte for byte.
+TEST(DbaseFile, NamesAndTextsByTheirCharacterSet) {
+  const struct {
+    uint8_t languageByte;
+    std::string name, text;          // as stored
+    std::string wantName, wantText;  // code page 437
+  } cases[] = {
+      {0x57, "GR\xC3\x96SSE", "Gr\xC3\xB6\xC3\x9F" "e", "GR\x99SSE", "Gr\x94\xE1" "e   "},
+      {0x57, "GR\xD6SSE", "M\xFCller", "GR\x99SSE", "M\x81ller  "},  // Windows 1252
+      {0x02, "\x8E" "BC", "\x9D", "\x8E" "BC", "?       "},  // 850: the \xD8 437 lacks
+      {0x01, "GR\x99SSE", "\x94", "GR\x99SSE", "\x94       "},
+      {0x00, "GR\x99SSE", "\xE1", "GR\x99SSE", "\xE1       "},  // no code page named
+      {0xEE, "GR\x99SSE", "\xE1", "GR\x99SSE", "\xE1       "},  // a byte naming none
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wantName + " " + std::to_string(c.languageByte));
+    std::vector<DbaseField> fields = {{c.name, 'C', 10}};
+    DataFixture f;
+    f.write("names.dbf", sample_files::dbaseTable(
+                             3, fields, {sample_files::dbaseRecord(fields, {c.text})},
+                             c.languageByte));
+    ASSERT_TRUE(f.open("names.dbf"));
+    EXPECT_EQ(f.st->data.dict.variables[1].name, c.wantName);
+    EXPECT_EQ(slotText(f.cases().at(0).at(0)), c.wantText);
+  }
+}
+
+// Written by shapelib's dbfcreate and dbfadd (language byte 87, texts in
+// UTF-8): a field GROSSE with an O umlaut, and X holding 1e39, -2e38, 1.7e38
+// and 5 as dbfadd prints them. The first two lie beyond the 6-byte range
+// (1.7014e38): 2 illegal values, so X keeps 1.7e38 and 5 (mean 8.5e37, N 2,
+// by hand), as a text file of the same numbers does.
+TEST(DbaseFile, ShapelibTableBeyondTheRange) {
+  DataFixture f;
+  f.write("range.dbf", data_testing::readFile(std::string(ORDINEX_SOURCE_DIR) +
+                                              "/tests/data/fixtures/shapelib_range.dbf"));
+  ASSERT_TRUE(f.open("range.dbf"));
+  EXPECT_EQ(f.st->data.dict.variables[2].name, "GR\x99SSE");
+  EXPECT_EQ(f.report(),
+            "This is a DBASE III file\r\n"
+            "     2 illegal values (recode as missing)\r\n"
+            "The range.dbf file contains\r\n"
+            "         4 cases, each consisting of\r\n"
+            "         2 variables (including system variables)\r\n"
+            "----------\r\n");
+  auto rows = f.cases();
+  ASSERT_EQ(rows.size(), 4u);
+  const double x[] = {M, M, 1.7e38, 5};
+  for (size_t r = 0; r < 4; ++r) {
+    EXPECT_EQ(rows[r][0], x[r]) << r;
+    EXPECT_EQ(slotText(rows[r][1]), "Gr\x94\xE1" "e   ");
+  }
 }
 
 std::string withByte(std::string s, size_t at, char c) {

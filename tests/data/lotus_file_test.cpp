@@ -11,6 +11,7 @@
 #include "data/lotus_reader.h"
 #include "report/io_errors.h"
 #include "data_fixture.h"
+#include "wk1_fixture.h"
 #include "refusal_helper.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST(LotusFile, RangeA1ToC11) {
   EXPECT_EQ(text(2), "   HELLO");  // the apostrophe dropped
   EXPECT_EQ(text(3), "      ab");  // first 7 characters, trimmed, right-justified
   EXPECT_EQ(text(6), " FORMULA");  // a formula's text result
-  EXPECT_EQ(text(10), "    ^Mid");  // only an apostrophe is dropped
+  EXPECT_EQ(text(10), "     Mid");  // any alignment prefix is dropped
   EXPECT_EQ(value(9, 1), M);         // a number in a string column
   EXPECT_EQ(value(2, 2), 5);
   EXPECT_EQ(value(4, 2), M);  // no cell
@@ -126,10 +127,12 @@ TEST(LotusFile, RangeTexts) {
   s.extent(1, 1, 600, 100);
   s.namedRange("SCORES", 2, 3, 4, 20);
   s.namedRange("UPSIDE", 4, 3, 2, 20);
+  s.namedRange("Symph", 1, 2, 3, 4, true);
   s.label(1, 1, "'A");
   std::string bytes = s.finish();
   std::string enters;
-  for (int i = 0; i < 20; ++i) enters += "<Enter>";  // one for each "Invalid Range"
+  // One for each refusal; the window of the twelfth, the empty text, is kept.
+  for (int i = 0; i < 20; ++i) enters += i == 11 ? "<Snap><Enter>" : "<Enter>";
   DataFixture f(enters);
   std::string path = f.write("sheet.wk1", bytes);
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -150,6 +153,7 @@ TEST(LotusFile, RangeTexts) {
       {"B5..C500", true, {2, 3, 5, 100}},  // the last row stays within the extent
       {"ALL", false, {}},  // the whole sheet is 600 columns wide
       {"SCORES", true, {2, 4, 3, 20}},
+      {"SYMPH", true, {1, 3, 2, 4}},  // a Symphony name, stored in small letters
       {"A1..SF2", true, {1, 500, 1, 2}},  // 500 columns
       {"A1..SG2", false, {}},             // 501
       {"A1..CX", false, {}},              // no row
@@ -161,6 +165,7 @@ TEST(LotusFile, RangeTexts) {
       {"UPSIDE", false, {}},
       {"NOSUCH", false, {}},
       {"A1:C5", false, {}},
+      {"  ", false, {}},
   };
   for (const auto& c : cases) {
     core::LotusRange r{-1, -1, -1, -1};
@@ -174,6 +179,8 @@ TEST(LotusFile, RangeTexts) {
     }
   }
   std::fclose(file);
+  // An empty range is answered with what a range looks like.
+  EXPECT_NE(f.screens().find("A range: A1..C11, a range name, or ALL"), std::string::npos);
   EXPECT_EQ(data::lotusColumn("AA"), 27);
   EXPECT_EQ(data::lotusColumn("IV"), 256);
 }
@@ -224,6 +231,72 @@ TEST(LotusFile, ManyRows) {
   ASSERT_EQ(rows.size(), 2000u);
   for (int k = 1; k <= 2000; ++k)
     ASSERT_EQ(rows[size_t(k - 1)], (std::vector<double>{double(k), k / 2.0})) << k;
+}
+
+// The worksheet written from the published layout, opened by its NAME
+// record: names and values without their label prefixes, as ssconvert
+// shows them.
+TEST(LotusFile, NamedRangeAndLabelPrefixesOfAnIndependentSheet) {
+  DataFixture f;
+  f.write("fixture.wk1", wk1_fixture::sheet());
+  ASSERT_TRUE(data::openDataFile(*f.st, f.dir + "fixture.wk1", answers({"data"})));
+  const auto& d = f.st->data.dict;
+  ASSERT_EQ(d.recordWidth, 3);
+  EXPECT_EQ(d.variables[1].name, "ALPHA");
+  EXPECT_EQ(d.variables[2].name, "BETA");
+  EXPECT_EQ(d.variables[3].name, "GAMMA");
+  auto rows = f.cases();
+  ASSERT_EQ(rows.size(), 4u);
+  const double b[] = {1.5, 2.5, -4, M}, c[] = {10, 20, 30, 40};
+  for (size_t r = 0; r < 4; ++r) {
+    EXPECT_EQ(slotText(rows[r][0]), "     red") << r;  // one group, whatever the prefix
+    EXPECT_EQ(rows[r][1], b[r]) << r;
+    EXPECT_EQ(rows[r][2], c[r]) << r;
+  }
+  DataFixture part;
+  part.write("fixture.wk1", wk1_fixture::sheet());
+  ASSERT_TRUE(data::openDataFile(*part.st, part.dir + "fixture.wk1", answers({"PART"})));
+  EXPECT_EQ(part.st->data.dict.variables[1].name, "BETA");
+  EXPECT_EQ(part.cases(), (std::vector<std::vector<double>>{{1.5, 10}, {2.5, 20}}));
+}
+
+// Cells are placed by their row and column: a sheet stored column by column
+// (and its name row last) reads as the same data set as one stored by rows,
+// across more rows than one block.
+TEST(LotusFile, CellsInAnyOrder) {
+  auto sheet = [](bool byColumns) {
+    LotusSheet s;
+    s.extent(1, 1, 4, 21);
+    auto cell = [&](int column, int row) {
+      if (column == 2) s.label(column, row, "'L" + std::to_string(row));
+      else s.number(column, row, column * 100 + row);
+    };
+    if (byColumns) {
+      for (int column = 1; column <= 4; ++column)
+        for (int row = 2; row <= 21; ++row) cell(column, row);
+      for (int column = 4; column >= 1; --column) s.label(column, 1, "'V" + std::to_string(column));
+    } else {
+      for (int column = 1; column <= 4; ++column) s.label(column, 1, "'V" + std::to_string(column));
+      for (int row = 2; row <= 21; ++row)
+        for (int column = 1; column <= 4; ++column) cell(column, row);
+    }
+    return s.finish();
+  };
+  DataFixture rows, columns;
+  rows.write("rows.wk1", sheet(false));
+  columns.write("columns.wk1", sheet(true));
+  ASSERT_TRUE(data::openDataFile(*rows.st, rows.dir + "rows.wk1", answers({"ALL"})));
+  ASSERT_TRUE(data::openDataFile(*columns.st, columns.dir + "columns.wk1", answers({"ALL"})));
+  const auto& d = columns.st->data.dict;
+  ASSERT_EQ(d.recordWidth, 4);
+  EXPECT_EQ(d.variables[2].type, core::TypeString);
+  EXPECT_EQ(d.variables[4].name, "V4");
+  EXPECT_EQ(d.caseCount, 20);
+  auto expected = rows.cases();
+  ASSERT_EQ(expected.size(), 20u);
+  EXPECT_EQ(expected[19][3], 421);
+  EXPECT_EQ(slotText(expected[19][1]), "     L21");
+  EXPECT_EQ(columns.cases(), expected);
 }
 
 TEST(LotusFile, MalformedSheetsAreRefused) {

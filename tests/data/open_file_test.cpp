@@ -22,7 +22,9 @@ TEST(RecogniseDataFile, SignatureThenName) {
       {&plain, "survey.dat", DataFileKind::Text},
       {&plain, "Blood.Csv", DataFileKind::Text},
       {&plain, "GROWTH.TXT", DataFileKind::Text},
-      {&plain, "old.dat.bak", DataFileKind::Text},  // contains ".DAT"
+      {&plain, "old.dat.bak", DataFileKind::Unknown},  // the last extension decides
+      {&plain, "sales.data.dbf", DataFileKind::Dbase},
+      {&plain, "table.dbf.txt", DataFileKind::Text},
       {&plain, "shop.dbf", DataFileKind::Dbase},
       {&plain, "sales.wk1", DataFileKind::Lotus},
       {&plain, "SALES.WKS", DataFileKind::Lotus},

@@ -168,8 +168,9 @@ TEST(SpssFile, CompressedDataAcrossBufferRefills) {
   EXPECT_FALSE(f.st->abortFlag);
 }
 
-// A compressed stream that ends before the last case: the cases read so far
-// are kept, the error is shown once and the case loop ends.
+// A compressed stream that ends before the stated case count: found at
+// opening, the data set keeps the complete cases and the report says so; no
+// error window, and the case loop is not broken off.
 TEST(SpssFile, CompressedDataEndingEarly) {
   DataFixture f("<Snap><Enter>");
   std::string file = sample_files::spssSystemFile(fourVariables(), nineCases(), true);
@@ -178,10 +179,37 @@ TEST(SpssFile, CompressedDataEndingEarly) {
   sample_files::set32(file, 36, uint32_t(file.size() - data::le32(dir + 32)));
   f.write("short.sys", file);
   ASSERT_TRUE(f.open("short.sys"));
+  EXPECT_EQ(f.report(),
+            "This is a SPSS/PC+ system file\r\n"
+            "   The file ends early: 8 of 9 cases read\r\n"
+            "The short.sys file contains\r\n"
+            "         8 cases, each consisting of\r\n"
+            "         3 variables (including system variables)\r\n"
+            "----------\r\n");
   auto rows = f.cases();
-  EXPECT_EQ(rows.size(), 8u);
-  EXPECT_TRUE(f.st->abortFlag);
-  EXPECT_NE(f.screens().find("Disk read error"), std::string::npos) << f.screens();
+  ASSERT_EQ(rows.size(), 8u);
+  auto nine = nineCases();
+  EXPECT_EQ(rows, std::vector<std::vector<double>>(nine.begin(), nine.begin() + 8));
+  EXPECT_FALSE(f.st->abortFlag);
+  EXPECT_EQ(f.screens(), "");
+
+  // PSPP 1.6 (GET FILE, LIST) reads this file as 7 cases, 1.25 1 to 7.25 7,
+  // and says that it ends in a partial case.
+  std::vector<SpssVariable> two(2);
+  two[0].name = "A";
+  two[1].name = "B";
+  std::vector<std::vector<double>> cases;
+  for (int k = 1; k <= 9; ++k) cases.push_back({k + 0.25, double(k)});
+  std::string cut = sample_files::spssSystemFile(two, cases, true);
+  cut.resize(cut.size() - 20);
+  sample_files::set32(cut, 36,
+                      uint32_t(cut.size() - data::le32(reinterpret_cast<const unsigned char*>(
+                                                 cut.data()) + 32)));
+  DataFixture g;
+  g.write("cut.sys", cut);
+  ASSERT_TRUE(g.open("cut.sys"));
+  EXPECT_NE(g.report().find("The file ends early: 7 of 9 cases read"), std::string::npos);
+  EXPECT_EQ(g.cases(), std::vector<std::vector<double>>(cases.begin(), cases.begin() + 7));
 }
 
 std::string withWord(std::string s, size_t at, uint32_t v, int bytes) {
@@ -226,15 +254,55 @@ TEST(SpssFile, MalformedFilesAreRefused) {
       {"labels past the end", withWord(good, 28, uint32_t(size), 4)},
       {"data past the end", withWord(good, 32, uint32_t(size), 4)},
       {"uncompressed data cut short", good.substr(0, size - 8)},
-      {"label position past the file", withWord(good, variables + 8, uint32_t(size), 4)},
-      {"label running past the file", withWord(good, variables + 8, uint32_t(size - labels - 9), 4)},
-      {"label position past the buffer", withWord(good, variables + 8, 40000, 4)},
-      {"value labels past the file", withWord(good, variables + 4, uint32_t(size), 4)},
-      {"value labels ending before they start", withWord(good, variables + 4, 1, 4)},
   };
   for (const auto& c : cases)
     data_testing::expectRefusedKeepingPrevious(std::string(c.name) + ".sys", c.content,
                                                "Invalid format - Not a valid data file");
+}
+
+// Labels that cannot be read, or lie past the 32 KB read of the label area,
+// are left out and counted; the data and the other labels stay.
+TEST(SpssFile, LabelsThatDoNotFitAreLeftOut) {
+  const std::string good = sample_files::spssSystemFile(fourVariables(), nineCases(), false);
+  const size_t variables = 0x1B0, labels = variables + 4 * 32;
+  const size_t size = good.size();
+  const size_t labelArea = labels + 8;
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"label position past the file", withWord(good, variables + 8, uint32_t(size), 4)},
+      {"label running past the file",
+       withWord(good, variables + 8, uint32_t(size - labelArea), 4)},
+      {"value labels past the file", withWord(good, variables + 4, uint32_t(size), 4)},
+      {"value labels ending before they start", withWord(good, variables + 4, 1, 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFixture f;
+    f.write("labels.sys", c.content);
+    ASSERT_TRUE(f.open("labels.sys"));
+    EXPECT_NE(f.report().find("   1 labels lie past 32 KB of labels: left out\r\n"),
+              std::string::npos)
+        << f.report();
+    EXPECT_EQ(f.cases(), nineCases());
+  }
+
+  // 130 labels of 255 characters take 256 bytes each: label 128 ends on the
+  // last byte of the 32 KB read, labels 129 and 130 lie past it.
+  std::vector<SpssVariable> vars = numbers(130);
+  for (int v = 0; v < 130; ++v) vars[size_t(v)].label = std::string(255, char('A' + v % 26));
+  DataFixture f;
+  f.write("long.sys", sample_files::spssSystemFile(vars, {std::vector<double>(130, 2.5)}, true));
+  ASSERT_TRUE(f.open("long.sys"));
+  EXPECT_NE(f.report().find("   2 labels lie past 32 KB of labels: left out\r\n"),
+            std::string::npos)
+      << f.report();
+  const auto& d = f.st->data.dict;
+  EXPECT_EQ(d.labels[128], std::string(60, char('A' + 127 % 26)));
+  EXPECT_EQ(d.labels[129], "");
+  EXPECT_EQ(d.labels[130], "");
+  EXPECT_EQ(f.cases(), (std::vector<std::vector<double>>{std::vector<double>(130, 2.5)}));
 }
 
 TEST(SpssFile, SignatureWherever) {

@@ -94,9 +94,11 @@ TEST(HelpSources, FaultsNameTheirLine) {
     std::string source;
     std::string expected;
   } cases[] = {
-      {topicSource() + "@1 AGAIN\n", "fixture:139: topic 1 given twice"},
+      {topicSource() + "@1 AGAIN\n",
+       "fixture:" + std::to_string(2 * ui::helpTopicCount + 1) + ": topic 1 given twice"},
       {topicSource(68), "topic 69 is missing"},
-      {"@70 X\n", "fixture:1: topic number out of range"},
+      {"@" + std::to_string(ui::helpTopicCount + 1) + " X\n",
+       "fixture:1: topic number out of range"},
       {"@1 T\n" + std::string(62, 'w') + "\n", "fixture:2: line wider than 61 columns"},
       {"@1 T\n{F1 help\n", "fixture:2: \"{\" not closed"},
       {"@1 T\nF1} help\n", "fixture:2: \"}\" without \"{\""},

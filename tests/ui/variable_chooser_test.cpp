@@ -209,6 +209,28 @@ TEST(VariableChooser, HelpWindowClosesBackToTheChooser) {
   EXPECT_EQ(listOf(f.st->data.xList), (std::vector<int16_t>{1}));
 }
 
+// A hidden slot of width 0 (a system file's $CASENUM) is neither listed nor
+// marked by the keys that mark every variable; the entries end with the last
+// listed variable, so Left from the first reaches it.
+TEST(VariableChooser, HiddenVariablesAreNeverMarkedOrListed) {
+  const struct {
+    const char* keys;
+    const char* marks;  // of variables 1 to 4; 2 is hidden
+  } cases[] = {{"<Ctrl-X><Esc>", "x xx"}, {"<Left>y<Esc>", "   y"}};
+  for (const auto& c : cases) {
+    AnalysisFixture f({"$CASENUM", "HIDDEN", "AGE", "SCORE"}, c.keys);
+    auto& d = f.st->data.dict;
+    d.variables[2].width = 0;
+    d.browseOrder[1] = 1;
+    d.browseOrder[2] = 3;
+    d.browseOrder[3] = 4;
+    d.browseOrder[4] = 0;
+    d.variableCount = 3;
+    ui::chooseVariables(*f.st);
+    EXPECT_EQ(marks(*f.st, 1, 4), c.marks) << c.keys;
+  }
+}
+
 TEST(VariableChooser, DataSetWithoutVariablesOffersNothingToMark) {
   AnalysisFixture f({}, "x<Down><Up><Left><F5><Space><Ctrl-X><Enter>");
   ui::chooseVariables(*f.st);
