@@ -1,6 +1,7 @@
 #include "app/command_table.h"
 
 #include "app/option_file.h"
+#include "data/keyboard_file.h"
 #include "procedures/association_matrix.h"
 #include "procedures/correlation_matrix.h"
 #include "procedures/crosstab.h"
@@ -16,6 +17,7 @@
 #include "procedures/sign_test.h"
 #include "procedures/signed_ranks.h"
 #include "procedures/t_test.h"
+#include "report/io_errors.h"
 #include "simulation/simulation_commands.h"
 #include "ui/dialog.h"
 #include "ui/file_chooser.h"
@@ -27,9 +29,22 @@ namespace app {
 
 namespace {
 
-void openFile(core::ProgramState& st) { ui::openFileCommand(st); }
-// The main loop ends on this menu position; nothing else is left to do.
-void quit(core::ProgramState&) {}
+// A data file opened is the data analysed, whatever the entry mode was.
+void openFile(core::ProgramState& st) {
+  if (!ui::openFileCommand(st)) return;
+  st.keyboardMode = false;
+  ui::setEntryModeText(st, false);
+}
+
+// The main loop ends on this menu position. Typed data that were never saved
+// would go with the program: a refusal leaves the menu on "save Keyboard".
+void quit(core::ProgramState& st) {
+  if (!st.data.keyboardUnsaved || !data::hasTypedValues(st.data.keyboard)) return;
+  report::showErrorWindow(st, "Keyboard data not saved. Quit anyway (Y/N) ?");
+  if (st.lastErrorKey == 'Y' || st.lastErrorKey == 'y') return;
+  st.currentItem = 3;
+  ui::restoreMenuScreen(st);
+}
 void saveOptions(core::ProgramState& st) { saveOptionSet(st); }
 
 void chooseVariables(core::ProgramState& st) {

@@ -129,6 +129,7 @@ struct DataState {
   ValueStore store;
   KeyboardData keyboard;
   int keyboardCompleteRows = 0;  // rows with both values, counted when the entry screen closes
+  bool keyboardUnsaved = false;  // typed values or names changed since they were last saved
   std::FILE* source = nullptr;  // the open data file being read
   std::string sourcePath;
   int64_t sourceSize = 0;       // bytes

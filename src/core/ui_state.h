@@ -25,6 +25,9 @@ struct DialogState {
   std::bitset<256> accepted;  // characters the current text field accepts
   int keystrokes = 0;  // keys read by the last text edit
   bool pageKeysEndEdit = false;  // PgUp and PgDn end a text edit (keyboard-entry screen)
+  // The first typed character replaces the whole text, as in a form (keyboard-entry
+  // screen); an editing key before it keeps the text.
+  bool typingReplaces = false;
   std::string keyboardFileName;  // field 19: the name keyboard data are saved under
 };
 

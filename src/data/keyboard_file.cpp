@@ -1,8 +1,9 @@
 #include "data/keyboard_file.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cctype>
+#include <charconv>
 
+#include "data/number_text.h"
 #include "report/number_format.h"
 #include "report/text_ops.h"
 
@@ -10,13 +11,24 @@ namespace data {
 
 namespace {
 
-// A value with 4 decimals in at least 8 columns: wider where its integer part
-// needs it, so nothing typed is lost to a floating-point form on the way back.
-std::string fixedValue(const core::ProgramState& st, double x) {
-  const double magnitude = std::fabs(x);
-  const int integerDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
-  const int width = std::max(8, integerDigits + 6 + (x < 0 ? 1 : 0));
-  return report::formatNumber(st, x, width, 4);
+constexpr int valueWidth = 8, valueDecimals = 4;
+
+// A value in 8 columns with 4 decimals when that text reads back as the same
+// number; otherwise the shortest text that does (more decimals, or a power of
+// ten), right-justified in the 8 columns when it fits.
+std::string valueText(double x) {
+  const std::string fixed = report::formatNumber(x, valueWidth, valueDecimals, true);
+  double back = 0;
+  const size_t point = fixed.find('.');
+  if (int(fixed.size()) == valueWidth && point != std::string::npos &&
+      int(fixed.size() - point) == valueDecimals + 1 &&
+      parseNumber(report::trimBlanks(fixed), back) && back == x)
+    return fixed;
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+  std::string shortest(buffer, end);
+  for (char& c : shortest) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return report::padLeft(shortest, valueWidth);
 }
 
 }  // namespace
@@ -30,17 +42,31 @@ int countCompleteRows(const core::KeyboardData& keyboard) {
   return n;
 }
 
-std::string keyboardFileText(const core::ProgramState& st, const std::string& firstName,
-                             const std::string& secondName, const core::KeyboardData& keyboard) {
-  std::string text = report::padLeft(firstName, 8) + " " + report::padLeft(secondName, 8) + "\r\n";
+bool hasTypedValues(const core::KeyboardData& keyboard) {
+  for (int r = 1; r <= core::keyboardRows; ++r)
+    if (keyboard.rows[size_t(r)][0] != core::systemMissing ||
+        keyboard.rows[size_t(r)][1] != core::systemMissing)
+      return true;
+  return false;
+}
+
+std::string keyboardFileText(const std::string& firstName, const std::string& secondName,
+                             const core::KeyboardData& keyboard) {
+  std::string text =
+      report::padLeft(firstName, valueWidth) + " " + report::padLeft(secondName, valueWidth) + "\r\n";
   for (int r = 1; r <= core::keyboardRows; ++r) {
     const double a = keyboard.rows[size_t(r)][0], b = keyboard.rows[size_t(r)][1];
     if (a == core::systemMissing && b == core::systemMissing) continue;
-    text += a == core::systemMissing ? report::padLeft(".", 8) + " " : fixedValue(st, a) + " ";
-    if (b != core::systemMissing) text += fixedValue(st, b);
+    text += (a == core::systemMissing ? report::padLeft(".", valueWidth) : valueText(a)) + " ";
+    if (b != core::systemMissing) text += valueText(b);
     text += "\r\n";
   }
   return text;
+}
+
+bool isKeyboardNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#' ||
+         c == '@' || c == '.';
 }
 
 }  // namespace data

@@ -70,10 +70,15 @@ void collectValues(core::ProgramState& st, int v) {
   auto& s = d.store;
   if (startCollection(st, true)) {
     if (st.keyboardMode) {
+      // A row with no value at all was never typed: it is no case.
       for (int r = 1; r <= core::keyboardRows; ++r) {
-        double x = d.keyboard.rows[r][v - core::keyboardVar1];
-        if (x == core::systemMissing) ++s.sysMissingCount;
-        else if (!append(st, x, 0.0)) break;
+        const auto& row = d.keyboard.rows[size_t(r)];
+        const double x = row[size_t(v - core::keyboardVar1)];
+        if (x != core::systemMissing) {
+          if (!append(st, x, 0.0)) break;
+        } else if (row[size_t(core::keyboardVar2 - v)] != core::systemMissing) {
+          ++s.sysMissingCount;
+        }
       }
     } else {
       forEachSelectedCase(st, [&](int r) {

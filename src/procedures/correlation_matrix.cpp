@@ -12,6 +12,7 @@
 #include "numeric/distributions.h"
 #include "procedures/regression_sums.h"
 #include "report/indicator.h"
+#include "report/io_errors.h"
 #include "report/report_writer.h"
 
 namespace procedures {
@@ -209,8 +210,10 @@ void runKeyboardForm(core::ProgramState& st) {
   data::collectPairs(st, 1, 1);
   const double r = accumulateRegression(st.data.store).r;
   const int32_t n = st.data.store.pairCount();
-  report::writeReportLine(st, blanks(10) + "KEYBORD1\r\n");
-  report::writeReportLine(st, "KEYBORD2 " + report::formatNumber(st, r, 8, 4));
+  const auto& vars = st.data.dict.variables;
+  report::writeReportLine(st, blanks(10) + vars[size_t(st.data.xList.vars[1])].name + "\r\n");
+  report::writeReportLine(st, report::padRight(vars[size_t(st.data.yList.vars[1])].name, 8) + " " +
+                                  report::formatNumber(st, r, 8, 4));
   const double p = r == core::blankValue
                        ? core::blankValue
                        : tailed(numeric::correlationProbability(r, n), st.options.twoTailed != 0);
@@ -245,6 +248,12 @@ const char* starCode(double p, bool diagonal) {
 }
 
 void runCorrelationMatrix(core::ProgramState& st) {
+  // The lists can be emptied in the variable chooser (F3) while the dialog is
+  // open: a block needs a row and a column.
+  if (st.data.xList.count == 0 || st.data.yList.count == 0) {
+    report::showErrorWindow(st, "Missing variable definition");
+    return;
+  }
   if (st.keyboardMode) {
     runKeyboardForm(st);
     return;

@@ -260,6 +260,8 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
     // A refused selection field is edited again, whichever key left it.
     if (!accepted) continue;
     if (d.lastKey == k::Escape || d.lastKey == k::F10) break;
+    // The keyboard-data file name is the only field of its dialog: Enter saves.
+    if (first == 19 && d.lastKey == k::Enter) break;
     if (backwards)
       current = current <= first ? last : current - 1;
     else

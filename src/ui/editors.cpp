@@ -189,6 +189,7 @@ void editText(core::ProgramState& st, std::string& text, int column, int row, in
   if (int(text.size()) > width) text.resize(size_t(width));
   int p = 1;
   d.keystrokes = 0;
+  bool untouched = d.typingReplaces;
   for (;;) {
     screen::writeString(s, column, row, inputAttr(st), fitted(text, width));
     screen::gotoCell(s, column + p - 1, row);
@@ -202,6 +203,7 @@ void editText(core::ProgramState& st, std::string& text, int column, int row, in
     d.lastKey = key;
     if (key == k::Tab || key == k::Enter || key == k::ShiftTab || key == k::Escape) break;
     if (key == k::Backspace) {
+      untouched = false;
       if (p > 1) {
         --p;
         if (p <= int(text.size())) text.erase(size_t(p - 1), 1);
@@ -209,6 +211,7 @@ void editText(core::ProgramState& st, std::string& text, int column, int row, in
       continue;
     }
     if (isExtended(key)) {
+      if (!isHotKey(key)) untouched = false;
       if (isHotKey(key)) callHotKey(st, key);
       else if (key == k::F5 && d.currentField == 72) {
         text = std::to_string(clockSeed());
@@ -229,6 +232,11 @@ void editText(core::ProgramState& st, std::string& text, int column, int row, in
     }
     if (key >= 0 && key < 256 && d.accepted.test(size_t(key))) {
       char c = char(key);
+      if (untouched) {
+        text.clear();
+        p = 1;
+        untouched = false;
+      }
       if (d.insertMode) {
         text.insert(size_t(std::min(p - 1, int(text.size()))), 1, c);
         if (int(text.size()) > width) text.resize(size_t(width));
@@ -293,8 +301,9 @@ int32_t editLongInteger(core::ProgramState& st, int32_t value, int column, int r
 void editReal(core::ProgramState& st, double& value, int decimals, int column, int row,
               double minimum, double maximum) {
   CharsScope chars(st, "-.0123456789");
+  const std::string shown = report::trimBlanks(report::formatNumberLeft(st, value, 10, decimals));
   for (;;) {
-    std::string text = report::trimBlanks(report::formatNumberLeft(st, value, 10, decimals));
+    std::string text = shown;
     editText(st, text, column, row, 10);
     text = report::trimBlanks(text);
     if (st.dialogCancelled) break;
@@ -302,8 +311,9 @@ void editReal(core::ProgramState& st, double& value, int decimals, int column, i
       value = core::systemMissing;
       break;
     }
-    double v = 0;
-    if (!toDouble(text, v)) continue;
+    // A field passed through keeps its value, not the rounded digits it shows.
+    double v = value;
+    if (text != shown && !toDouble(text, v)) continue;
     if (v >= minimum && v <= maximum) {
       value = v;
       break;

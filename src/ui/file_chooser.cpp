@@ -226,15 +226,15 @@ std::string runFileChooser(core::ProgramState& st, std::string& directory) {
   return result;
 }
 
-void openFileCommand(core::ProgramState& st) {
+bool openFileCommand(core::ProgramState& st) {
   std::string home = platform::currentDirectory();
   // The option holds the directory as typed, in the console's characters.
   std::string directory = platform::toHostText(st.options.dataDirectory.str());
   std::string name = runFileChooser(st, directory);
   if (!home.empty()) changeToDirectory(home);
   restoreMenuScreen(st);
-  if (name.empty() || name == chooserEscaped) return;
-  data::openDataFile(st, directory + name, askLotusRange);
+  if (name.empty() || name == chooserEscaped) return false;
+  return data::openDataFile(st, directory + name, askLotusRange);
 }
 
 }  // namespace ui

@@ -47,6 +47,7 @@ int changeToDirectory(const std::string& path);
 
 // Command Open file: the chooser over the data directory, then the open of the
 // chosen file; Esc keeps the data set that is open.
-void openFileCommand(core::ProgramState& st);
+// True when a data file was opened.
+bool openFileCommand(core::ProgramState& st);
 
 }  // namespace ui

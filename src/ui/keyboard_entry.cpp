@@ -1,13 +1,16 @@
 #include "ui/keyboard_entry.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include "data/keyboard_file.h"
 #include "numeric/real48.h"
+#include "platform/cp437.h"
 #include "report/io_errors.h"
 #include "report/number_format.h"
+#include "report/report_writer.h"
 #include "report/text_ops.h"
 #include "screen/screen.h"
 #include "ui/dialog.h"
@@ -119,14 +122,35 @@ struct EntryScreen {
   }
 };
 
+// A name the saved file's header reads back as typed: the name characters in
+// capitals; an emptied name keeps the one it had.
+void editVariableName(core::ProgramState& st, std::string& name, int column) {
+  auto& dlg = st.ui.dialog;
+  const bool savedUpper = dlg.upperCase;
+  std::string chars;
+  for (int c = 1; c < 256; ++c)
+    if (data::isKeyboardNameChar(char(c))) chars += char(c);
+  setAcceptedChars(st, chars);
+  dlg.upperCase = true;
+  std::string edited = name;
+  editText(st, edited, column, nameRow, 8);
+  dlg.upperCase = savedUpper;
+  setGeneralChars(st);
+  if (!edited.empty()) name = edited;
+}
+
 }  // namespace
 
 void runKeyboardEntry(core::ProgramState& st) {
   auto& s = st.screen;
   auto& d = st.data;
+  auto& names = d.dict.variables;
   EntryScreen e{st, d.keyboard};
+  const std::string firstName = names[core::keyboardVar1].name,
+                    secondName = names[core::keyboardVar2].name;
   st.report.leadingZeroSuppression = false;
   st.ui.dialog.pageKeysEndEdit = true;
+  st.ui.dialog.typingReplaces = true;
 
   openDialogFrame(st, left, top, right, bottom);
   screen::writeString(s, left, 8, panelAttr(st),
@@ -135,8 +159,8 @@ void runKeyboardEntry(core::ProgramState& st) {
   bool keep = false;
   for (;;) {
     screen::writeString(s, 24, nameRow, panelAttr(st), std::string(25, ' '));
-    screen::writeString(s, 24, nameRow, panelAttr(st), d.dict.variables[core::keyboardVar1].name);
-    screen::writeString(s, 39, nameRow, panelAttr(st), d.dict.variables[core::keyboardVar2].name);
+    screen::writeString(s, 24, nameRow, panelAttr(st), names[core::keyboardVar1].name);
+    screen::writeString(s, 39, nameRow, panelAttr(st), names[core::keyboardVar2].name);
     const int col = valueColumn[e.column];
     if (e.row >= 1) {
       e.drawLine(e.row, e.rowOnScreen());
@@ -145,9 +169,8 @@ void runKeyboardEntry(core::ProgramState& st) {
       editReal(st, value, 3, col, e.rowOnScreen(), -numeric::maxReal48, numeric::maxReal48);
       e.drawLine(e.row, e.rowOnScreen());
     } else {
-      std::string& name =
-          d.dict.variables[size_t(e.column == 1 ? core::keyboardVar1 : core::keyboardVar2)].name;
-      editText(st, name, col, nameRow, 8);
+      editVariableName(st, names[size_t(e.column == 1 ? core::keyboardVar1 : core::keyboardVar2)].name,
+                       col);
     }
     const int key = st.ui.dialog.lastKey;
     if (e.move(key, st.ui.dialog.keystrokes == 1)) {
@@ -155,12 +178,18 @@ void runKeyboardEntry(core::ProgramState& st) {
       break;
     }
   }
-  if (keep) d.keyboard = e.work;
+  if (keep && e.work.rows != d.keyboard.rows) {
+    d.keyboard = e.work;
+    d.keyboardUnsaved = true;
+  }
+  if (names[core::keyboardVar1].name != firstName || names[core::keyboardVar2].name != secondName)
+    d.keyboardUnsaved = true;
   st.dialogCancelled = false;
   screen::closeBox(s);
   restoreMenuScreen(st);
   st.report.leadingZeroSuppression = true;
   st.ui.dialog.pageKeysEndEdit = false;
+  st.ui.dialog.typingReplaces = false;
   d.keyboardCompleteRows = data::countCompleteRows(d.keyboard);
 }
 
@@ -178,6 +207,30 @@ bool askOverwrite(core::ProgramState& st, const std::string& path) {
   return code == 0;
 }
 
+namespace {
+
+// The text reader's extensions; a name typed with one of them keeps it.
+bool hasTextExtension(const std::string& name) {
+  const size_t dot = name.rfind('.'), slash = name.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".DAT" || extension == ".CSV" || extension == ".TXT";
+}
+
+// The file a typed name stands for: a name without a directory goes into the
+// data directory, where the file chooser starts.
+std::string keyboardFilePath(const core::ProgramState& st, const std::string& typed) {
+  std::string name = platform::toHostText(typed);
+  if (!hasTextExtension(name)) name += ".Dat";
+  if (name.find('/') != std::string::npos) return name;
+  std::string directory = platform::toHostText(st.options.dataDirectory.str());
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  return directory + name;
+}
+
+}  // namespace
+
 void saveKeyboardData(core::ProgramState& st) {
   auto& d = st.data;
   st.ui.dialog.keyboardFileName.clear();
@@ -185,28 +238,40 @@ void saveKeyboardData(core::ProgramState& st) {
   for (;;) {
     runOptionDialog(st, 19, 19);
     if (st.dialogCancelled) return;
-    path = st.ui.dialog.keyboardFileName + ".Dat";
+    path = keyboardFilePath(st, st.ui.dialog.keyboardFileName);
     if (askOverwrite(st, path)) break;
   }
-  const std::string text =
-      data::keyboardFileText(st, d.dict.variables[core::keyboardVar1].name,
-                             d.dict.variables[core::keyboardVar2].name, d.keyboard);
+  const std::string text = data::keyboardFileText(d.dict.variables[core::keyboardVar1].name,
+                                                  d.dict.variables[core::keyboardVar2].name,
+                                                  d.keyboard);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) {
     report::checkIo(st, report::ioCodeFromErrno(errno));
     return;
   }
   // Line by line, so an error stops the writing where it happened.
+  bool written = true;
   size_t at = 0;
   while (at < text.size()) {
     const size_t end = text.find('\n', at) + 1;
     if (std::fwrite(text.data() + at, 1, end - at, f) != end - at || std::fflush(f) != 0) {
       report::checkIo(st, report::ioCodeFromErrno(errno));
+      written = false;
       break;
     }
     at = end;
   }
-  if (std::fclose(f) != 0) report::checkIo(st, report::ioCodeFromErrno(errno));
+  if (std::fclose(f) != 0) {
+    report::checkIo(st, report::ioCodeFromErrno(errno));
+    written = false;
+  }
+  if (!written) return;
+  d.keyboardUnsaved = false;
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::absolute(path, ec).lexically_normal();
+  report::writeReportLine(st, "Keyboard data saved as " +
+                                  platform::fromHostName(ec ? path : where.string()));
+  report::reportEnd(st);
 }
 
 }  // namespace ui

@@ -8,11 +8,14 @@
 namespace ui {
 
 // The entry screen over the 200 keyboard rows: F10 keeps the changes, a second
-// Escape (alone in its field) leaves without them. Counts the complete rows.
+// Escape (alone in its field) leaves without them. The first character typed
+// into a value or a name replaces it. Counts the complete rows.
 void runKeyboardEntry(core::ProgramState& st);
 
 // Asks for a file name (dialog field 19) until one can be written or the
-// dialog is left with Escape, then writes the rows that have a value.
+// dialog is left with Escape, then writes the rows that have a value and says
+// in the report where. A name without a directory goes into the data
+// directory; ".Dat" is added unless it ends with a text data extension.
 void saveKeyboardData(core::ProgramState& st);
 
 // When `path` exists, asks whether to overwrite it; then creates it empty.

@@ -43,22 +43,61 @@ TEST(KeyboardData, TypeAnalyseSaveAndOpenAgain) {
   fs::remove_all(dir);
 }
 
-// Frequencies in keyboard mode counts the typed values; the untyped rows of the
-// 200 are its missing cases. By hand: KEYBRD1 = 5, 3, 5: mean 4.3333, standard
-// error sqrt(4/3) / sqrt(3) = .6667, median 5.
+// Frequencies in keyboard mode: a row with only the other value typed is a
+// missing case; the untyped rows of the 200 are no cases at all. By hand:
+// KEYBRD1 = 5, 3, 5 and one missing: 5 is 2 of 4 cases (50.0 %), 2 of 3 valid
+// (66.7 %); mean 4.3333, standard error sqrt(4/3) / sqrt(3) = .6667, median 5.
 TEST(KeyboardData, FrequenciesInKeyboardMode) {
   fs::path dir = freshHome("keyboard_frequencies");
   testing_support::Run r = runKeys(
-      dir, "<Esc>VK5<Enter>7<Enter>3<Enter>4<Enter>5<Enter>6<Enter><F10>"
-           "VE<Down><Enter>VC<Ctrl-X><Enter>DF<F10>FQ");
+      dir, "<Esc>VK5<Enter>7<Enter>3<Enter>4<Enter>5<Enter>6<Enter><Tab>8<Enter><F10>"
+           "VE<Down><Enter>VC<Ctrl-X><Enter>DF<F10>FQY");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const std::string report = readFile(dir / "ORDINEX.LST");
   EXPECT_NE(report.find("FREQUENCIES: KEYBRD1"), std::string::npos) << report;
-  EXPECT_NE(report.find(" 5.0000         2      1.0     66.7    100.0"),
+  EXPECT_NE(report.find(" 5.0000         2     50.0     66.7    100.0"),
             std::string::npos) << report;
   EXPECT_NE(report.find("   Mean         4.3333       Std Err       .6667       Median       5.0000"),
             std::string::npos) << report;
-  EXPECT_NE(report.find("Valid Cases        3      Missing Cases   197"), std::string::npos)
+  EXPECT_NE(report.find("Valid Cases        3      Missing Cases     1"), std::string::npos)
       << report;
+  fs::remove_all(dir);
+}
+
+// Opening a data file in keyboard mode makes the file the data analysed and
+// the menu says so. By hand: A = 1, 3, 5: mean 3, sd 2.
+TEST(KeyboardData, OpeningAFileLeavesKeyboardMode) {
+  fs::path dir = freshHome("keyboard_open");
+  writeFile(dir / "A.CSV", "A,B\n1,2\n3,4\n5,6\n");
+  testing_support::Run r =
+      runKeys(dir, "<Esc>VK5<Enter>7<Enter><F10>VE<Down><Enter>"
+                   "FO<Enter>VC<Ctrl-X><Enter>DDV<Esc>FQY");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string report = readFile(dir / "ORDINEX.LST");
+  const size_t opened = report.find("A.CSV file has been translated");
+  ASSERT_NE(opened, std::string::npos) << report;
+  EXPECT_NE(report.find("      3.00       2.00      1.00      5.00      3", opened),
+            std::string::npos) << report;
+  EXPECT_EQ(report.find("KEYBRD1", opened), std::string::npos) << report;
+  std::string lastMenu;
+  for (const std::string& screen : r.screens)
+    if (screen.find("Entry: ") != std::string::npos) lastMenu = screen;
+  EXPECT_NE(lastMenu.find("Entry: FILE    "), std::string::npos) << lastMenu;
+  fs::remove_all(dir);
+}
+
+// Quit asks while typed data were never saved: N keeps the program (the data
+// are then saved with Enter), and once saved Quit no longer asks.
+TEST(KeyboardData, QuitAsksWhileTypedDataAreUnsaved) {
+  fs::path dir = freshHome("keyboard_quit");
+  testing_support::Run r = runKeys(dir, "<Esc>VK5<Enter>7<Enter><F10>FQNFKDOSE<Enter>FQ");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  bool asked = false;
+  for (const std::string& screen : r.screens)
+    asked = asked || screen.find("Keyboard data not saved. Quit anyway (Y/N) ?") != std::string::npos;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(readFile(dir / "DOSE.Dat"), " KEYBRD1  KEYBRD2\r\n  5.0000   7.0000\r\n");
+  EXPECT_NE(readFile(dir / "ORDINEX.LST").find("Keyboard data saved as " + (dir / "DOSE.Dat").string()),
+            std::string::npos);
   fs::remove_all(dir);
 }

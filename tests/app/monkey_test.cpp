@@ -18,12 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-// Data files that have broken readers before: nothing, only comments, binary
-// bytes under a text name, very wide and very long lines, odd names, files that
+// The samples of every format, and data files that have broken readers before:
+// nothing, only comments, binary bytes under a text name, very wide and very long lines, odd names, files that
 // pretend to be of the binary formats, a directory loop and a dangling link loop.
 void writeAwkwardData(const fs::path& d) {
   fs::create_directories(d);
-  for (const char* name : {"blood.csv", "growth.txt", "survey.dat"})
+  for (const char* name :
+       {"blood.csv", "growth.txt", "survey.dat", "growth.dbf", "growth.sys", "growth.wk1"})
     fs::copy_file(fs::path(ORDINEX_SOURCE_DIR) / "resources" / "samples" / name, d / name);
   writeFile(d / "empty.csv", "");
   writeFile(d / "comments.txt", "* only a comment\n* and another\n");
@@ -56,6 +57,9 @@ void writeAwkwardData(const fs::path& d) {
   fs::create_symlink("loop1", d / "loop2");
 }
 
+// The entries of that directory in the file chooser, ".." aside.
+constexpr unsigned fileEntries = 22;
+
 // Keys weighted as a hurried user presses them: menu hot letters, Enter and
 // Escape most, then arrows, function keys, digits, letters and editing keys.
 std::string randomScript(unsigned seed, int length) {
@@ -72,12 +76,13 @@ std::string randomScript(unsigned seed, int length) {
   for (const auto& s : special) total += s.second;
   std::mt19937 gen(seed);  // the engine's sequence is fixed by the standard; no distributions
   auto pick = [&gen](size_t n) { return size_t(gen() % n); };
-  // Half the scripts first open a file (the chooser starts on its second entry)
-  // and mark variables, so the random part reaches the procedures.
+  // Half the scripts first open a file (the chooser starts on its second entry,
+  // and the even seeds step through the entries in turn) and mark variables,
+  // so the random part reaches the procedures on every format.
   std::string keys = "x";
   if (seed % 2 == 0) {
     keys += "FO";
-    for (size_t i = pick(20); i > 0; --i) keys += "<Right>";
+    for (unsigned i = (seed / 2 - 1) % fileEntries; i > 0; --i) keys += "<Right>";
     keys += "<Enter><Esc><F3>" + std::string(seed % 4 ? "<Ctrl-X>" : "xy<Ctrl-Y>") + "<Enter>";
   }
   for (int i = 0; i < length; ++i) {
@@ -124,7 +129,7 @@ TEST(Monkey, RandomScriptsEndCleanly) {
   fs::path home = fs::canonical(freshHome("monkey"));
   fs::copy_file(fs::path(ORDINEX_BINARY_DIR) / "ORDINEX.HLP", home / "ORDINEX.HLP");
   writeAwkwardData(home / "data");
-  for (unsigned seed = 1; seed <= 30; ++seed) {
+  for (unsigned seed = 1; seed <= 2 * fileEntries; ++seed) {
     std::string keys = randomScript(seed, 60);
     testing_support::Run r = runInData(home, keys);
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3)

@@ -170,7 +170,10 @@ TEST(ValueStore, KeyboardCollections) {
   k[4] = {4, 40};
   data::collectValues(st, core::keyboardVar2);
   EXPECT_EQ(st.data.store.pairCount(), 3);
-  EXPECT_EQ(st.data.store.sysMissingCount, 197);  // every untyped row counts
+  EXPECT_EQ(st.data.store.sysMissingCount, 1);  // row 2; untyped rows are no cases
+  data::collectValues(st, core::keyboardVar1);
+  EXPECT_EQ(st.data.store.pairCount(), 3);
+  EXPECT_EQ(st.data.store.sysMissingCount, 1);  // row 3
   EXPECT_EQ(st.data.store.printDecimalsX, 4);
   setLists(st, {core::keyboardVar1}, {core::keyboardVar2});
   data::collectPairs(st, 1, 1);

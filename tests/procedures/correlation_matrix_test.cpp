@@ -171,21 +171,43 @@ TEST_F(CorrelationRun, EscapeStopsTheCommand) {
   EXPECT_EQ(source.delivered, 8u * 52 * 8);  // one block of eight cases
 }
 
-// Keyboard data: the one coefficient of the two keyboard variables, with the
-// pairs typed (rows with a value missing are left out). The pairs are those of
-// the diagonal test above: r .7746, two-tailed p .124 with 5 cases.
+// Keyboard data: the one coefficient of the two keyboard variables, under the
+// names they were given, with the pairs typed (rows with a value missing are
+// left out). By hand: x = 1..5, y = 2, 4, 5, 4, 5: Sxy 6, Sxx 10, Syy 6, r =
+// 6 / sqrt(60) = .7746; two-tailed p .124 with 5 cases (R: cor.test(x, y)).
 TEST_F(CorrelationRun, KeyboardForm) {
   auto& st = *fx->st;
   st.keyboardMode = true;
+  st.data.dict.variables[core::keyboardVar1].name = "DOSE";
+  st.data.dict.variables[core::keyboardVar2].name = "RESPONSE";
   const double pairs[][2] = {{1, 2}, {2, 4}, {3, 5}, {4, 4}, {5, 5}, {6, core::systemMissing}};
   for (int i = 0; i < 6; ++i) st.data.keyboard.rows[size_t(i + 1)] = {pairs[i][0], pairs[i][1]};
   fx->lists({core::keyboardVar1}, {core::keyboardVar2});
   const std::string b10(10, ' '), b11(11, ' ');
-  EXPECT_EQ(run(1), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "KEYBORD1\r\n\r\n" +
-                        "KEYBORD2    .7746\r\n" + b11 + "(    5)\r\n" + b11 + "P= .124\r\n");
-  // Without exact probabilities: p >= .05 gives an empty star line.
-  EXPECT_EQ(run(0), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "KEYBORD1\r\n\r\n" +
-                        "KEYBORD2    .7746\r\n\r\n");
+  EXPECT_EQ(run(1), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "DOSE\r\n\r\n" +
+                        "RESPONSE    .7746\r\n" + b11 + "(    5)\r\n" + b11 + "P= .124\r\n");
+  // Without exact probabilities: p >= .05 gives an empty star line. A short
+  // name is padded so the coefficient stays in its columns.
+  st.data.dict.variables[core::keyboardVar2].name = "R";
+  EXPECT_EQ(run(0), "CORRELATION MATRIX: Pearson\r\n\r\n" + b10 + "DOSE\r\n\r\n" +
+                        "R           .7746\r\n\r\n");
+}
+
+// A list emptied in the variable chooser while the dialog was open (F3): no
+// block of no rows or columns is computed, the user is told instead.
+TEST_F(CorrelationRun, EmptyListIsRefused) {
+  for (const bool keyboard : {false, true}) {
+    withKeys("<Enter>");
+    dataSet({{"A", core::TypeNumber, 0, 'x'}}, {{1}, {2}, {3}});
+    fx->st->keyboardMode = keyboard;
+    fx->lists({1}, {});
+    EXPECT_EQ(run(1), "") << keyboard;
+    ASSERT_EQ(fx->terminal.screens.size(), 1u) << keyboard;
+    bool told = false;
+    for (const std::string& row : fx->terminal.screens[0])
+      told = told || row.find("Missing variable definition") != std::string::npos;
+    EXPECT_TRUE(told) << keyboard;
+  }
 }
 
 }  // namespace
