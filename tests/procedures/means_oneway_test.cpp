@@ -172,3 +172,24 @@ TEST_F(MeansRun, MeansWithOneGroup) {
 }
 
 }  // namespace
+
+// Cases whose X lies outside the Range of X are counted in one line, also when
+// what is left is too little for F; a range that holds every case says nothing.
+// By hand from the data: X 0, 4 and 5 lie outside 1 to 3.
+TEST_F(MeansRun, OnewaySaysHowManyCasesTheRangeLeftOut) {
+  const struct {
+    std::vector<std::vector<double>> rows;
+    const char* line;
+  } cases[] = {
+      {{{1, 1}, {1, 2}, {2, 5}, {2, 6}, {0, 9}, {4, 9}, {5, 9}},
+       "\r\n 3 cases with X outside the range 1 to 3 left out\r\n"},
+      {{{1, 1}, {4, 2}}, "\r\n 1 cases with X outside the range 1 to 3 left out\r\n"},
+      {{{1, 1}, {1, 2}, {3, 5}, {3, 7}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    dataSet({{"G", core::TypeNumber, 0, 'x'}, {"Y", core::TypeNumber, 0, 'y'}}, c.rows);
+    const std::string r = run(1);
+    if (c.line) EXPECT_NE(r.find(c.line), std::string::npos) << r;
+    else EXPECT_EQ(r.find("outside the range"), std::string::npos) << r;
+  }
+}
