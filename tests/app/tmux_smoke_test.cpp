@@ -79,7 +79,7 @@ TEST(TmuxSmoke, TerminalWithoutCursorAddressingIsRefused) {
   TmuxSession t("dumb", 80, 25, "", "TERM=dumb");
   ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
   EXPECT_EQ(t.exitCode(), "1\n");
-  EXPECT_NE(testing_support::readFile(t.dir / "err.txt").find("cannot place the cursor"),
+  EXPECT_NE(testing_support::readFile(t.dir / "err.txt").find("needs a terminal that can place the cursor; TERM=dumb cannot"),
             std::string::npos)
       << testing_support::readFile(t.dir / "err.txt");
 }

@@ -283,7 +283,7 @@ TEST(SelectionDialog, F10ChecksEveryConditionFieldAsTabDoes) {
       {"SEX", "1", "WEIGHT", 25, "Illegal variable name"},
   };
   for (const auto& c : cases) {
-    SelectionFixture h("<F10><F1><Esc>");
+    SelectionFixture h("<F10><Esc><F1><Esc>");
     auto& st = h.state();
     st.options.cond1VarName.set(c.name1);
     st.options.cond1Operator.set("=");
