@@ -18,6 +18,13 @@ bool refill(TextSource& src) {
     src.end = size_t(static_cast<const char*>(z) - src.buffer.data());
     src.endOfFile = true;
   }
+  if (src.semicolonFields) {
+    for (size_t i = 0; i < src.end; ++i) {
+      char& c = src.buffer[i];
+      if (c == ',') c = '.';
+      else if (c == ';') c = ',';
+    }
+  }
   if (src.atStart) {
     src.atStart = false;
     if (src.end >= 3 && std::memcmp(src.buffer.data(), "\xEF\xBB\xBF", 3) == 0) src.pos = 3;

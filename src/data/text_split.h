@@ -43,6 +43,9 @@ struct TextSource {
   bool endOfFile = false;
   bool atStart = true;  // nothing read yet
   int error = 0;        // host error number of a failed read
+  // A file of decimal commas whose fields are separated by semicolons: read
+  // with every ";" as "," and every "," as ".".
+  bool semicolonFields = false;
 };
 
 // The fields of one line, upper-cased, numbered 1..count.

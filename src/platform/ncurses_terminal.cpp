@@ -43,8 +43,19 @@ bool inputGone() {
 NcursesTerminal::NcursesTerminal() {
   std::setlocale(LC_ALL, "");
   if (!std::getenv("ESCDELAY")) set_escdelay(25);
-  if (!initscr()) {
+  // initscr() would end the program itself on an unknown terminal, and a
+  // terminal without cursor addressing would show a blank screen: both are
+  // refused here with a word.
+  if (!newterm(nullptr, stdout, stdin)) {
     error_ = "ORDINEX cannot start the terminal (is TERM set?).";
+    return;
+  }
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    const char* term = std::getenv("TERM");
+    error_ = std::string("ORDINEX needs a terminal that can place the cursor; TERM=") +
+             (term ? term : "") + " cannot.";
     return;
   }
   active_ = true;
@@ -99,7 +110,7 @@ int NcursesTerminal::maxLines() const { return LINES; }
 
 void NcursesTerminal::draw(const core::ScreenState& s) {
   lastDraw_ = std::chrono::steady_clock::now();
-  if (COLS < 80 || LINES < s.lines) {
+  if (tooSmall()) {
     // Shrunk while running: say so instead of a clipped screen; the screen
     // comes back whole at the next draw after the terminal grows again.
     erase();
@@ -133,6 +144,10 @@ void NcursesTerminal::draw(const core::ScreenState& s) {
 void NcursesTerminal::present(const core::ScreenState& screen) {
   last_ = &screen;
   draw(screen);
+}
+
+bool NcursesTerminal::tooSmall() const {
+  return COLS < 80 || LINES < (last_ ? last_->lines : 25);
 }
 
 bool NcursesTerminal::fetch(bool block) {
@@ -197,6 +212,12 @@ bool NcursesTerminal::fetch(bool block) {
         k.ch = unicodeToCp437(char32_t(wc));
         if (k.ch == 0) continue;
       }
+    }
+    // The user cannot see what a key would do while the size message shows:
+    // it is dropped. A resize, a hang-up or the end of input still act.
+    if (tooSmall()) {
+      if (!block) return false;
+      continue;
     }
     pending_ = k;
     haveKey_ = true;

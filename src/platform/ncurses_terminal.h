@@ -19,8 +19,9 @@ short colourPairIndex(int fg, int bg, int colours);
 
 class NcursesTerminal : public Terminal {
  public:
-  // Starts curses. When the terminal is smaller than 80 x 25, curses is ended
-  // again and error says so; ok() is then false.
+  // Starts curses. When the terminal cannot place the cursor (TERM=dumb) or is
+  // smaller than 80 x 25, curses is ended again and error says so; ok() is then
+  // false. While the terminal is too small for the screen, keys are dropped.
   NcursesTerminal();
   ~NcursesTerminal() override;
   bool ok() const { return ok_; }
@@ -38,6 +39,8 @@ class NcursesTerminal : public Terminal {
 
  private:
   bool fetch(bool block);
+  // Smaller than the screen being shown: the size message stands instead.
+  bool tooSmall() const;
   void draw(const core::ScreenState& screen);
   bool ok_ = false;
   std::string error_;

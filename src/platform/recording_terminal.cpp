@@ -45,6 +45,12 @@ RawKey RecordingTerminal::readKey() {
   return k;
 }
 
+uint32_t RecordingTerminal::clockSeed(uint32_t fromClock) {
+  const uint32_t seed = inner_->clockSeed(fromClock);
+  write(seedNotation(seed));
+  return seed;
+}
+
 RawKey RecordingTerminal::readInterrupt() {
   RawKey k = inner_->readInterrupt();
   if (k.ch == 27 && k.scan == 0) write("<Interrupt>");

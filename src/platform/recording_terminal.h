@@ -28,6 +28,8 @@ class RecordingTerminal : public Terminal {
   void beep(int frequency, int milliseconds) override { inner_->beep(frequency, milliseconds); }
   void delay(int milliseconds) override { inner_->delay(milliseconds); }
   void shutdown() override;
+  // Writes <Seed N> with the seed the run takes.
+  uint32_t clockSeed(uint32_t fromClock) override;
 
  private:
   void write(const std::string& notation);

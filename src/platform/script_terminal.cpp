@@ -1,5 +1,6 @@
 #include "platform/script_terminal.h"
 
+#include <cstdint>
 #include <map>
 
 namespace platform {
@@ -32,7 +33,30 @@ const std::map<std::string, RawKey>& namedKeys() {
   return keys;
 }
 
+// "Seed N" with N the seed as the report prints it, a signed 32-bit number.
+bool parseSeed(const std::string& name, uint32_t& seed) {
+  const std::string prefix = "Seed ";
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  size_t i = prefix.size();
+  const bool negative = i < name.size() && name[i] == '-';
+  if (negative) ++i;
+  if (i == name.size() || name.size() - i > 10) return false;
+  int64_t v = 0;
+  for (; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+    v = v * 10 + (name[i] - '0');
+  }
+  if (negative) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  seed = uint32_t(int32_t(v));
+  return true;
+}
+
 }  // namespace
+
+std::string seedNotation(uint32_t seed) {
+  return "<Seed " + std::to_string(int32_t(seed)) + ">";
+}
 
 bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::string& error) {
   int line = 1, col = 1;
@@ -68,6 +92,8 @@ bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::
         out.push_back({ScriptToken::Interrupt, charKey(27)});
       } else if (name == "Snap") {
         out.push_back({ScriptToken::Snap, {}});
+      } else if (uint32_t seed = 0; parseSeed(name, seed)) {
+        out.push_back({ScriptToken::Seed, {}, seed});
       } else {
         auto it = namedKeys().find(name);
         if (it == namedKeys().end()) {
@@ -148,8 +174,10 @@ void ScriptTerminal::writeSnapshot() {
 }
 
 void ScriptTerminal::takeSnaps() {
-  while (!tokens_.empty() && tokens_.front().kind == ScriptToken::Snap) {
-    writeSnapshot();
+  // A seed nothing asked for is passed over.
+  while (!tokens_.empty() && (tokens_.front().kind == ScriptToken::Snap ||
+                              tokens_.front().kind == ScriptToken::Seed)) {
+    if (tokens_.front().kind == ScriptToken::Snap) writeSnapshot();
     tokens_.pop_front();
   }
   if (tokens_.empty()) {
@@ -168,6 +196,19 @@ RawKey ScriptTerminal::readKey() {
   RawKey k = tokens_.front().key;
   tokens_.pop_front();
   return k;
+}
+
+uint32_t ScriptTerminal::clockSeed(uint32_t fromClock) {
+  for (auto it = tokens_.begin(); it != tokens_.end() && it->kind != ScriptToken::Key &&
+                                  it->kind != ScriptToken::Interrupt;
+       ++it) {
+    if (it->kind == ScriptToken::Seed) {
+      const uint32_t seed = it->seed;
+      tokens_.erase(it);
+      return seed;
+    }
+  }
+  return fromClock;
 }
 
 bool ScriptTerminal::keyPressed() {

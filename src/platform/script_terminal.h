@@ -10,8 +10,9 @@
 namespace platform {
 
 struct ScriptToken {
-  enum Kind { Key, Interrupt, Snap } kind = Key;
+  enum Kind { Key, Interrupt, Snap, Seed } kind = Key;
   RawKey key;
+  uint32_t seed = 0;  // of a <Seed N>
 };
 
 // Parses the key-script notation. On an unknown "<Name>" sets error to a
@@ -23,6 +24,10 @@ bool parseKeyScript(const std::string& text, std::deque<ScriptToken>& out, std::
 // a name as its console glyph in UTF-8). Empty for a key the notation cannot
 // carry.
 std::string keyNotation(const RawKey& key);
+
+// "<Seed N>": a seed the recorded run took from the clock, as the report
+// prints it (a signed number).
+std::string seedNotation(uint32_t seed);
 
 class ScriptTerminal : public Terminal {
  public:
@@ -40,6 +45,9 @@ class ScriptTerminal : public Terminal {
   void beep(int, int) override {}
   void delay(int) override {}
   void shutdown() override;
+  // The seed of the next <Seed N> when it is the next token but snapshots;
+  // otherwise the clock's.
+  uint32_t clockSeed(uint32_t fromClock) override;
 
   // The screen as last presented, as UTF-8 text (N lines of 80 characters).
   std::string screenText() const;

@@ -48,6 +48,14 @@ class Terminal {
   virtual void delay(int milliseconds) = 0;
   // Hand the terminal back (Quit, or before writing to standard output).
   virtual void shutdown() = 0;
+  // A seed the program took from the clock passes here: a recording writes it
+  // down and a replay gives back the one written, so that random draws repeat.
+  virtual uint32_t clockSeed(uint32_t fromClock) { return fromClock; }
 };
+
+// The clock's seed through the terminal, when there is one.
+inline uint32_t clockSeedThrough(Terminal* terminal, uint32_t fromClock) {
+  return terminal ? terminal->clockSeed(fromClock) : fromClock;
+}
 
 }  // namespace platform

@@ -267,6 +267,8 @@ void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s
     report::writeReportLine(st, "");
   }
   if (!listRequests(list, "23678")) return;
+  // The significance of the taus is that of one direction of association.
+  const std::string oneTailed = " (1-tailed)";
   report::writeReportLine(st, blanks(8) + "Statistic" + blanks(17) + "Value" + blanks(10) +
                                   "Signifiance");
   report::writeReportLine(st, blanks(8) + "---------" + blanks(17) + "-----" + blanks(10) +
@@ -278,10 +280,10 @@ void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s
     report::writeReportLine(st, "Contingency Coefficient" + formatNumber(st, s.contingency, 16, 5));
   if (listRequests(list, "6"))
     report::writeReportLine(st, "Kendall's Tau-b" + formatNumber(st, s.tauB, 24, 5) +
-                                    formatNumber(st, s.tauSignificance, 20, 4));
+                                    formatNumber(st, s.tauSignificance, 20, 4) + oneTailed);
   if (listRequests(list, "7"))
     report::writeReportLine(st, "Kendall's Tau-c" + formatNumber(st, s.tauC, 24, 5) +
-                                    formatNumber(st, s.tauSignificance, 20, 4));
+                                    formatNumber(st, s.tauSignificance, 20, 4) + oneTailed);
   if (listRequests(list, "8"))
     report::writeReportLine(st, "Gamma" + formatNumber(st, s.gamma, 34, 5));
   report::writeReportLine(st, "");
@@ -293,6 +295,16 @@ void writeInterRaterAgreement(core::ProgramState& st, const InterRaterAgreement&
                               report::formatNumber(st, a.percent, 5, 1) + "%");
   report::writeReportLine(st, report::blanks(8) + "Kappa = " +
                                   report::formatNumber(st, a.kappa, 5, 1) + "%");
+}
+
+std::string crosstabLeftOutNote(const core::OptionSet& opts, size_t validCases) {
+  if (opts.crosstabContents != 0) return "";
+  std::string note = " " + std::to_string(validCases) +
+                     " valid cases; cells not shown (Table content : No)";
+  // The inter-rater agreement is printed whatever Statistics says.
+  if (opts.crosstabStatistics == 0 && opts.crosstabTableType != 1)
+    note += ", no statistics (Statistics : No)";
+  return note;
 }
 
 void runCrosstab(core::ProgramState& st) {
@@ -315,6 +327,8 @@ void runCrosstab(core::ProgramState& st) {
   }
   sortCrosstab(table);
   writeCrosstabTable(st, table, xVar, yVar, labels);
+  const std::string leftOut = crosstabLeftOutNote(opts, store.pairCount());
+  if (!leftOut.empty()) report::writeReportLine(st, crlf + leftOut);
 
   if (interRater) {
     int32_t agreements = 0;

@@ -46,6 +46,10 @@ struct CrosstabLabels {
 // The table pages of a sorted table (nothing when the table content is off).
 void writeCrosstabTable(core::ProgramState& st, const CrosstabTable& table, int xVariable,
                         int yVariable, const CrosstabLabels& labels);
+// The line that says what the options left out of the report of `validCases`
+// cases: the cells when the table content is off (and the statistics when they
+// are off too); empty when the table is shown.
+std::string crosstabLeftOutNote(const core::OptionSet& opts, size_t validCases);
 // The statistics lines the statistics list asks for.
 void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& stats);
 void writeInterRaterAgreement(core::ProgramState& st, const InterRaterAgreement& agreement);

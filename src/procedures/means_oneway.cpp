@@ -109,6 +109,16 @@ void writeOnewayReport(core::ProgramState& st, const OneWayResults& res, int dec
   const GroupSet& set = res.set;
   st.run.groupCount = int16_t(set.count);
   st.run.tooManyValues = set.tooMany;
+  // Cases whose X lies outside the Range of X enter no group: say how many.
+  const int low = st.options.onewayRangeLow, high = st.options.onewayRangeHigh;
+  const auto outside = std::count_if(st.data.store.entries.begin(), st.data.store.entries.end(),
+                                     [=](const core::ValueEntry& e) {
+                                       return e.first < low || e.first > high;
+                                     });
+  if (outside > 0)
+    report::writeReportLine(st, "\r\n " + std::to_string(outside) +
+                                    " cases with X outside the range " + std::to_string(low) +
+                                    " to " + std::to_string(high) + " left out");
   if (!data::checkGroups(st, res.f)) return;
   const int k = set.count;
   const double n = set.total.n;

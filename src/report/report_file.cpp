@@ -1,6 +1,8 @@
 #include "report/report_file.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cp437.h"
 #include "report/io_errors.h"
@@ -18,6 +20,30 @@ void closeReportFile(core::ProgramState& st) {
   r.fileDiscarded = false;
 }
 
+std::string reportBackupName(const std::string& hostName) {
+  std::filesystem::path p(hostName);
+  p.replace_extension(".BAK");
+  return p.string();
+}
+
+namespace {
+
+// Moves a non-empty previous report aside; an empty one is not worth a backup
+// and would only replace a better one. Returns the host error number, 0 on success.
+int keepPreviousReport(const std::string& hostName) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(hostName, ec)) return 0;
+  if (std::filesystem::file_size(hostName, ec) == 0 || ec) return 0;
+  const std::string backup = reportBackupName(hostName);
+  // A report named like its own backup has nowhere to go.
+  if (backup == hostName) return 0;
+  errno = 0;
+  if (std::rename(hostName.c_str(), backup.c_str()) != 0) return errno ? errno : EIO;
+  return 0;
+}
+
+}  // namespace
+
 int openReportFile(core::ProgramState& st, const std::string& name) {
   closeReportFile(st);
   auto& r = st.report;
@@ -30,8 +56,10 @@ int openReportFile(core::ProgramState& st, const std::string& name) {
     }
     return 0;
   }
+  const std::string hostName = platform::toHostText(name);
+  if (int err = keepPreviousReport(hostName)) return ioCodeFromErrno(err);
   errno = 0;
-  r.file = std::fopen(platform::toHostText(name).c_str(), "wb");
+  r.file = std::fopen(hostName.c_str(), "wb");
   if (!r.file) return ioCodeFromErrno(errno ? errno : EIO);
   // Unbuffered: every line is on disk once written, and a failed write leaves
   // nothing behind in a buffer to come out twice on the retry.

@@ -8,6 +8,7 @@
 #include "report/indicator.h"
 #include "report/number_format.h"
 #include "report/report_writer.h"
+#include "platform/terminal.h"
 #include "screen/screen.h"
 #include "simulation/estimators.h"
 #include "simulation/simulation_report.h"
@@ -76,6 +77,8 @@ void runSimulation(core::ProgramState& st, int command) {
   }
   run.decimals = estimateDecimals(run.code, store);
   run.seed = runSeed(o.simSeed);
+  // A blank seed is the clock's; a recording keeps it for the replay.
+  if (o.simSeed == 0) run.seed = platform::clockSeedThrough(st.screen.terminal, run.seed);
   writeSimulationHeading(st, run);
   takeChunks(st, run.b);
   if (st.outOfMemoryFlag) {

@@ -235,6 +235,19 @@ void drawDialogLayout(core::ProgramState& st, const core::OptionSet& o, int firs
 
 namespace {
 
+// Leaving the Selection dialog with F10 checks every condition field as leaving
+// it with Tab does, so that a condition never drops out unseen: the first field
+// refused (its error shown), or 0 when all pass.
+int refusedSelectionField(core::ProgramState& st, core::OptionSet& work) {
+  for (int field : {21, 23, 25, 27}) {
+    const std::string message = data::leaveSelectionField(st, work, field, false);
+    if (message.empty()) continue;
+    report::showErrorWindow(st, message);
+    return field;
+  }
+  return 0;
+}
+
 // Runs one dialog; at the end closes the window stack down to `depth`.
 void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
   auto& d = st.ui.dialog;
@@ -259,6 +272,12 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
     d.upperCase = false;
     // A refused selection field is edited again, whichever key left it.
     if (!accepted) continue;
+    if (d.lastKey == k::F10 && first == 20) {
+      if (int refused = refusedSelectionField(st, work)) {
+        current = refused;
+        continue;
+      }
+    }
     if (d.lastKey == k::Escape || d.lastKey == k::F10) break;
     // The keyboard-data file name is the only field of its dialog: Enter saves.
     if (first == 19 && d.lastKey == k::Enter) break;

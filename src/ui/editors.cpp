@@ -12,6 +12,7 @@
 #include "report/io_errors.h"
 #include "report/number_format.h"
 #include "report/text_ops.h"
+#include "platform/terminal.h"
 #include "screen/screen.h"
 
 namespace ui {
@@ -214,7 +215,8 @@ void editText(core::ProgramState& st, std::string& text, int column, int row, in
       if (!isHotKey(key)) untouched = false;
       if (isHotKey(key)) callHotKey(st, key);
       else if (key == k::F5 && d.currentField == 72) {
-        text = std::to_string(clockSeed());
+        text = std::to_string(
+            int32_t(platform::clockSeedThrough(s.terminal, uint32_t(clockSeed()))));
         if (int(text.size()) > width) text.resize(size_t(width));
         p = 1;
       } else if (key == k::Home) p = 1;
@@ -356,6 +358,9 @@ void editToggle(core::ProgramState& st, int column, int row, uint8_t& value, int
     if (key == k::Backspace || key == k::Tab || key == k::Enter || key == k::ShiftTab ||
         key == k::Escape || key == k::F10 || key == k::Up || key == k::Down)
       break;
+    // A condition typed on the Selection switch would be lost: say where it goes.
+    if (d.currentField == 20 && key > ' ' && key < 127)
+      report::showErrorWindow(st, "Selection takes Y or N; type the condition below");
   }
   if (d.lastKey == k::Escape) st.dialogCancelled = true;
   screen::writeString(s, column, row, normalAttr(st), choiceWord(kind, value ? 1 : 0));

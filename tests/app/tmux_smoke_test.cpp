@@ -26,12 +26,14 @@ bool eventually(F f) {
 struct TmuxSession {
   std::string name;
   fs::path dir;
-  TmuxSession(const std::string& tag, int cols, int rows, const std::string& args = "") {
+  TmuxSession(const std::string& tag, int cols, int rows, const std::string& args = "",
+              const std::string& env = "") {
     name = "ordinex_" + tag + "_" + std::to_string(getpid());
     dir = testing_support::freshHome("tmux_" + tag);
     if (!args.empty())  // the program's files must be there before it starts
       fs::copy_file(fs::path(ORDINEX_SOURCE_DIR) / "resources/samples/blood.csv", dir / "blood.csv");
-    std::string inner = "cd '" + dir.string() + "' && ORDINEX_HOME='" + dir.string() + "' '" +
+    std::string inner = "cd '" + dir.string() + "' && " + env + " ORDINEX_HOME='" +
+                        dir.string() + "' '" +
                         ORDINEX_EXE + "' " + args + " 2>err.txt; echo \\$? > exit.txt; sleep 5";
     sh("tmux new-session -d -s " + name + " -x " + std::to_string(cols) + " -y " +
        std::to_string(rows) + " \"" + inner + "\"");
@@ -70,6 +72,45 @@ TEST(TmuxSmoke, TooSmallTerminalGetsAClearMessage) {
   EXPECT_EQ(t.exitCode(), "1\n");
   EXPECT_NE(testing_support::readFile(t.dir / "err.txt").find("at least 80 columns by 25 lines"),
             std::string::npos);
+}
+
+TEST(TmuxSmoke, TerminalWithoutCursorAddressingIsRefused) {
+  if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession t("dumb", 80, 25, "", "TERM=dumb");
+  ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
+  EXPECT_EQ(t.exitCode(), "1\n");
+  EXPECT_NE(testing_support::readFile(t.dir / "err.txt").find("needs a terminal that can place the cursor; TERM=dumb cannot"),
+            std::string::npos)
+      << testing_support::readFile(t.dir / "err.txt");
+}
+
+// While the size message shows, keys do nothing: Alt-F then Q, which would
+// quit, is dropped; grown again, the program is where it was and quits on F Q.
+TEST(TmuxSmoke, KeysWaitWhileTheTerminalIsTooSmall) {
+  if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession t("smallkeys", 80, 25);
+  ASSERT_TRUE(eventually([&] { return t.pane().find("Press any key") != std::string::npos; }))
+      << t.pane();
+  t.keys("Escape");
+  const std::string bar = "File   Variables   Describe   Compare   Npar";
+  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
+  sh("tmux resize-window -t " + t.name + " -x 60 -y 20");
+  ASSERT_TRUE(eventually([&] {
+    return t.pane().find("at least 80 columns by 25 lines") != std::string::npos;
+  })) << t.pane();
+  t.keys("M-f");
+  t.keys("Q");
+  t.keys("F Q");
+  // Time enough for the keys to have been read and a quit to have ended the run.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(t.exitCode().empty()) << t.pane();
+  sh("tmux resize-window -t " + t.name + " -x 80 -y 25");
+  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
+  EXPECT_EQ(t.pane().find("Open file"), std::string::npos) << t.pane();
+  EXPECT_TRUE(t.exitCode().empty());
+  t.keys("F Q");
+  ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
+  EXPECT_EQ(t.exitCode(), "0\n");
 }
 
 // Shrunk while running, the terminal shows the size message instead of a clipped

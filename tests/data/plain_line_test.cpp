@@ -107,13 +107,21 @@ TEST(PlainLine, SixByteRealRangeAtAndPastTheLimit) {
   }
 }
 
+// Under the address sanitizer every line costs tens of times more; a tenth of
+// the lines still covers every shape, and the plain build runs them all.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int randomLines = 30000;
+#else
+constexpr int randomLines = 300000;
+#endif
+
 TEST(PlainLine, AgreesWithSplittingOnRandomLines) {
   const std::string alphabet = "0123456789012345678901234567890123456789..,,,  \t-+Eex\"*\r";
   std::mt19937 gen(7);
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int> length(0, 40), width(1, 35);
   int taken = 0;
-  for (int n = 0; n < 300000; ++n) {
+  for (int n = 0; n < randomLines; ++n) {
     std::string line;
     for (int k = length(gen); k > 0; --k) line += alphabet[pick(gen)];
     int w = width(gen);
@@ -127,7 +135,8 @@ TEST(PlainLine, AgreesWithSplittingOnRandomLines) {
       ASSERT_EQ(std::memcmp(&c.values[size_t(i)], &ref.values[size_t(i)], 8), 0)
           << "[" << line << "] field " << i + 1;
   }
-  EXPECT_GT(taken, 50000);  // the comparison covered lines of every shape the quick path takes
+  // the comparison covered lines of every shape the quick path takes
+  EXPECT_GT(taken, randomLines / 6);
 }
 
 }  // namespace

@@ -118,3 +118,34 @@ TEST(RecordingTerminal, WritesKeysBreaksLinesAndMarksInterrupts) {
   EXPECT_EQ(back[4].kind, ScriptToken::Interrupt);
   EXPECT_EQ(back.back().key.ch, '<');
 }
+
+TEST(RecordingTerminal, ClockSeedIsWrittenAndGivenBackOnReplay) {
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("ordinex_seed_" + std::to_string(::getpid()) + ".keys")).string();
+  std::FILE* f = std::fopen(path.c_str(), "w+b");
+  ASSERT_NE(f, nullptr);
+  {
+    platform::RecordingTerminal rec(std::make_unique<platform::ScriptTerminal>(parse("a<F10>b"), ""),
+                                    f);
+    rec.readKey();
+    rec.readKey();
+    EXPECT_EQ(rec.clockSeed(4294967295u), 4294967295u);
+    rec.readKey();
+    EXPECT_EQ(contents(f), "a<F10><Seed -1>b");
+  }
+  std::remove(path.c_str());
+
+  // The replay takes the seed after the key that asked for it, past snapshots;
+  // a seed nothing asks for is passed over, and without one the clock's stands.
+  platform::ScriptTerminal replay(parse("<F10><Snap><Seed -17>x<Seed 5>y"), "");
+  replay.readKey();
+  EXPECT_EQ(replay.clockSeed(99), uint32_t(-17));
+  EXPECT_EQ(replay.clockSeed(99), 99u);  // the next token is a key: not this seed's place
+  EXPECT_EQ(replay.readKey().ch, 'x');
+  EXPECT_EQ(replay.readKey().ch, 'y');
+
+  std::deque<ScriptToken> tokens;
+  std::string error;
+  for (const char* bad : {"<Seed>", "<Seed ->", "<Seed 2147483648>", "<Seed -2147483649>", "<Seed 12a>"})
+    EXPECT_FALSE(platform::parseKeyScript(bad, tokens, error)) << bad;
+}

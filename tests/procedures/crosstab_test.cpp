@@ -204,6 +204,28 @@ TEST_F(CrosstabReport, CellsAndContentLines) {
     EXPECT_NE(all.find(label), std::string::npos) << label;
 }
 
+// Options that leave the table out say so in one line; the inter-rater
+// agreement is printed whatever Statistics says, so only the cells are missed.
+TEST(Crosstab, LeftOutNote) {
+  const struct {
+    uint8_t contents, statistics, type;
+    const char* note;
+  } cases[] = {
+      {0, 0, 0, " 30 valid cases; cells not shown (Table content : No), no statistics "
+                "(Statistics : No)"},
+      {0, 1, 0, " 30 valid cases; cells not shown (Table content : No)"},
+      {0, 0, 1, " 30 valid cases; cells not shown (Table content : No)"},
+      {1, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    core::OptionSet o{};
+    o.crosstabContents = c.contents;
+    o.crosstabStatistics = c.statistics;
+    o.crosstabTableType = c.type;
+    EXPECT_EQ(procedures::crosstabLeftOutNote(o, 30), c.note);
+  }
+}
+
 // "9" prints the Somers' D block only; "ALL" the chi-square block, the Somers'
 // D block and the measures, in that order; a one-row table both messages only.
 TEST_F(CrosstabReport, StatisticsLists) {
@@ -219,6 +241,12 @@ TEST_F(CrosstabReport, StatisticsLists) {
   EXPECT_LT(somers, phi);
   EXPECT_LT(phi, gamma);
   EXPECT_NE(gamma, std::string::npos);
+  // The significance of the taus is one-tailed, and says so.
+  for (const char* tau : {"Kendall's Tau-b", "Kendall's Tau-c"}) {
+    const size_t at = all.find(tau);
+    ASSERT_NE(at, std::string::npos) << tau;
+    EXPECT_EQ(all.substr(all.find("\r\n", at) - 11, 11), " (1-tailed)") << tau;
+  }
   const std::string oneRow = statisticsReport({{4, 5}}, "ALL");
   EXPECT_EQ(oneRow,
             "\r\n*** Statistics cannot be computed when # of non-empty rows or colums is 1 ***\r\n"

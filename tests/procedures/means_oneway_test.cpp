@@ -103,7 +103,7 @@ TEST(BuildGroups, StringKeysByTheirBytes) {
   EXPECT_EQ(r.set.groups[2].key, text8("AB"));
 }
 
-struct MeansRun : ::testing::Test, testing_support::CaseDataRun {
+struct MeansCaseRun : testing_support::CaseDataRun {
   std::string run(uint8_t asOneway) {
     fx->st->options.meansAsOneway = asOneway;
     fx->st->options.onewayRangeLow = 1;
@@ -115,6 +115,7 @@ struct MeansRun : ::testing::Test, testing_support::CaseDataRun {
     return fx->report();
   }
 };
+struct MeansRun : ::testing::Test, MeansCaseRun {};
 
 // A string grouping variable in Means: its groups show their characters, the
 // numeric Y is summarised per group; Oneway refuses the string variable. The
@@ -173,3 +174,25 @@ TEST_F(MeansRun, MeansWithOneGroup) {
 }
 
 }  // namespace
+
+// Cases whose X lies outside the Range of X are counted in one line, also when
+// what is left is too little for F; a range that holds every case says nothing.
+// By hand from the data: X 0, 4 and 5 lie outside 1 to 3.
+TEST(MeansOneway, OnewaySaysHowManyCasesTheRangeLeftOut) {
+  const struct {
+    std::vector<std::vector<double>> rows;
+    const char* line;
+  } cases[] = {
+      {{{1, 1}, {1, 2}, {2, 5}, {2, 6}, {0, 9}, {4, 9}, {5, 9}},
+       "\r\n 3 cases with X outside the range 1 to 3 left out\r\n"},
+      {{{1, 1}, {4, 2}}, "\r\n 1 cases with X outside the range 1 to 3 left out\r\n"},
+      {{{1, 1}, {1, 2}, {3, 5}, {3, 7}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    MeansCaseRun m;
+    m.dataSet({{"G", core::TypeNumber, 0, 'x'}, {"Y", core::TypeNumber, 0, 'y'}}, c.rows);
+    const std::string r = m.run(1);
+    if (c.line) EXPECT_NE(r.find(c.line), std::string::npos) << r;
+    else EXPECT_EQ(r.find("outside the range"), std::string::npos) << r;
+  }
+}

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <utility>
 
 #include "report/destinations.h"
 #include "report/indicator.h"
@@ -190,6 +192,7 @@ TEST(ReportFile, CreatedEmptyEachTimeAndPlainAsciiOnRequest) {
   report_test::writeFile(t.path("r.lst"), "old report");
   useFile(t, t.path("r.lst"));
   EXPECT_EQ(readFile(t.path("r.lst")), "");
+  EXPECT_EQ(readFile(t.path("r.BAK")), "old report");
   t.st->options.extendedAscii = 0;
   report::writeReportLine(*t.st, "\xDA\xC4\xBF \x84");
   EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\n");
@@ -199,6 +202,47 @@ TEST(ReportFile, CreatedEmptyEachTimeAndPlainAsciiOnRequest) {
   report::writeReportLine(*t.st, "next");
   EXPECT_EQ(readFile(t.path("r.lst")), "+-+ a\n");
   EXPECT_EQ(readFile(t.path("s.lst")), "next\n");
+}
+
+TEST(ReportFile, BackupNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ORDINEX.LST", "ORDINEX.BAK"}, {"REPORT", "REPORT.BAK"},
+      {"a.b/REPORT", "a.b/REPORT.BAK"}, {"out/x.tar.lst", "out/x.tar.BAK"},
+      {".hidden", ".hidden.BAK"},       {"R.BAK", "R.BAK"},
+  };
+  for (const auto& [name, backup] : cases) EXPECT_EQ(report::reportBackupName(name), backup);
+}
+
+TEST(ReportFile, PreviousReportKeptAsBackup) {
+  Session t;
+  // an older backup gives way to the report of the last run
+  report_test::writeFile(t.path("r.lst"), "yesterday");
+  report_test::writeFile(t.path("r.BAK"), "the day before");
+  useFile(t, t.path("r.lst"));
+  report::writeReportLine(*t.st, "today");
+  EXPECT_EQ(readFile(t.path("r.BAK")), "yesterday");
+  // an empty report does not replace a backup
+  report_test::writeFile(t.path("r.lst"), "");
+  useFile(t, t.path("r.lst"));
+  EXPECT_EQ(readFile(t.path("r.BAK")), "yesterday");
+  // a name without extension
+  report_test::writeFile(t.path("plain"), "kept");
+  useFile(t, t.path("plain"));
+  EXPECT_EQ(readFile(t.path("plain.BAK")), "kept");
+  // a report named like its own backup is started afresh, as before
+  report_test::writeFile(t.path("s.BAK"), "own");
+  useFile(t, t.path("s.BAK"));
+  EXPECT_EQ(readFile(t.path("s.BAK")), "");
+}
+
+TEST(ReportFile, BackupThatCannotBeMadeLeavesTheReportAlone) {
+  Session t;
+  report_test::writeFile(t.path("r.lst"), "precious");
+  // a directory stands where the backup would go
+  std::filesystem::create_directory(t.path("r.BAK"));
+  EXPECT_NE(report::openReportFile(*t.st, t.path("r.lst")), 0);
+  EXPECT_EQ(readFile(t.path("r.lst")), "precious");
+  EXPECT_EQ(t.st->report.file, nullptr);
 }
 
 TEST(ReportFile, DiskFullRetriesOnAnyKeyAndEscapeTurnsDiskOutputOff) {

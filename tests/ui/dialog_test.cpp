@@ -267,6 +267,58 @@ TEST(SelectionDialog, RefusedNameIsEditedAgainWhicheverKeyLeftIt) {
   }
 }
 
+TEST(SelectionDialog, F10ChecksEveryConditionFieldAsTabDoes) {
+  // Names and values the data set does not know, left from another data set: F10
+  // on the switch stops at the first such field with its error, which is then
+  // edited as after Tab.
+  const struct {
+    const char* name1;
+    const char* value1;
+    const char* name2;
+    int field;
+    const char* message;
+  } cases[] = {
+      {"ZZZ", "1", "", 21, "Illegal variable name"},
+      {"SEX", "ONE", "", 23, "Illegal variable name or illegal value"},
+      {"SEX", "1", "WEIGHT", 25, "Illegal variable name"},
+  };
+  for (const auto& c : cases) {
+    SelectionFixture h("<F10><Esc><F1><Esc>");
+    auto& st = h.state();
+    st.options.cond1VarName.set(c.name1);
+    st.options.cond1Operator.set("=");
+    st.options.cond1Value.set(c.value1);
+    st.options.cond2VarName.set(c.name2);
+    std::vector<int> fields;
+    st.dialogHotKeyHook = [&](int, int, int) { fields.push_back(st.ui.dialog.currentField); };
+    ui::runOptionDialog(st, 20, 27);
+    EXPECT_TRUE(h.sawText(c.message)) << c.field;
+    EXPECT_EQ(fields, std::vector<int>{c.field});
+  }
+  // Fields that all pass leave at once, resolved.
+  SelectionFixture h("y<Up><F10>");
+  auto& st = h.state();
+  st.options.cond1VarName.set("SEX");
+  st.options.cond1Operator.set("=");
+  st.options.cond1Value.set("AGE");
+  ui::runOptionDialog(st, 20, 27);
+  EXPECT_FALSE(st.dialogCancelled);
+  EXPECT_FALSE(h.sawText("Illegal"));
+  EXPECT_EQ(st.options.cond1Variable, 2);
+  EXPECT_EQ(st.options.cond1ValueVariable, 1);
+}
+
+TEST(SelectionDialog, ConditionTypedOnTheSwitchIsNotLostUnseen) {
+  // "SEX = 1" typed on the switch: S brings up where the condition goes, and
+  // the key after it closes the message (E, then " ", " " and F10 alike).
+  SelectionFixture h("SEX = 1<F10><F10>");
+  auto& st = h.state();
+  ui::runOptionDialog(st, 20, 27);
+  EXPECT_TRUE(h.sawText("Selection takes Y or N; type the condition below"));
+  EXPECT_EQ(st.run.selectionOn, 0);
+  EXPECT_EQ(st.options.cond1VarName.str(), "");
+}
+
 TEST(SelectionDialog, SwitchChangesAtOnceEvenOnEscape) {
   SelectionFixture h("y<Down>age<Esc>");
   auto& st = h.state();
