@@ -88,7 +88,8 @@ struct Slab {
   uint64_t sequence = 0;  // place in the file
   std::vector<char> text = std::vector<char>(caseSlabBytes);
   size_t size = 0;  // bytes of text, ending with LF
-  std::vector<double> values;
+  std::vector<double> values = std::vector<double>(1);  // values[0] is never a value
+  size_t valueCount = 0;  // values of the slab's cases, from values[1]
   RowDecimals decimals{};
   int64_t cases = 0, illegal = 0;
 };
@@ -113,16 +114,21 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
   src.endOfFile = true;
   src.atStart = false;
   src.error = 0;
-  s.values.clear();
   s.decimals.fill(0);
   s.cases = s.illegal = 0;
-  Row values;
+  // Row k's values are converted straight into values[k * width + 1 ..
+  // (k + 1) * width]: numbered from 1, as the line conversion numbers them.
+  size_t used = 1;
   RowDecimals decimals;
-  while (nextCaseLine(src, fields, width, values.data(), decimals.data(), s.illegal)) {
+  for (;;) {
+    if (used + size_t(width) > s.values.size()) s.values.resize(2 * s.values.size() + size_t(width));
+    if (!nextCaseLine(src, fields, width, s.values.data() + used - 1, decimals.data(), s.illegal))
+      break;
+    used += size_t(width);
     ++s.cases;
     keepLargestDecimals(s.decimals, decimals.data(), width);
-    s.values.insert(s.values.end(), values.begin() + 1, values.begin() + 1 + width);
   }
+  s.valueCount = used - 1;
   src.buffer.swap(s.text);
 }
 
@@ -183,7 +189,7 @@ bool writeSlab(core::ProgramState& st, SystemFileWriter& out, const Slab& s,
   totals.cases += int32_t(s.cases);
   totals.illegal += s.illegal;
   keepLargestDecimals(totals.decimals, s.decimals.data(), totals.width);
-  return writeSystemValues(st, out, s.values.data(), s.values.size());
+  return writeSystemValues(st, out, s.values.data() + 1, s.valueCount);
 }
 
 // Converts the lines of the file in slabs on `threads` threads while this one
