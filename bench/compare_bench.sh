@@ -90,9 +90,10 @@ load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 job descriptives ten "V1 TO V10" "" 'VC<Ctrl-X><Enter>\nDD' \
   "DESCRIPTIVES V1 TO V10." \
   'print(sapply(d, function(v) c(n = length(v), mean = mean(v), sd = sd(v), min = min(v), max = max(v))))'
+# PSPP stops on an assertion for /CELLS=ALL: the cells it takes are named.
 job crosstab categories "R C" \
   "crosstabContents=Yes crosstabContentList=ALL crosstabStatistics=Yes crosstabStatisticList=ALL" \
-  'VCXY<Enter>\nDC<F10>' "CROSSTABS /TABLES=C BY R /CELLS=ALL /STATISTICS=ALL." \
+  'VCXY<Enter>\nDC<F10>' "CROSSTABS /TABLES=C BY R /CELLS=COUNT ROW COLUMN TOTAL EXPECTED RESIDUAL /STATISTICS=CHISQ PHI CC LAMBDA UC BTAU CTAU GAMMA D KAPPA ETA CORR." \
   't <- table(d$C, d$R); print(t); print(prop.table(t, 1)); print(prop.table(t, 2)); print(prop.table(t)); print(summary(t)); print(chisq.test(t))'
 job pearson six "V2 TO V7" "corrExactProb=Yes" 'VC<Ctrl-Z><Enter>\nCC<F10>' \
   "CORRELATIONS /VARIABLES=V2 TO V7 /PRINT=TWOTAIL." \

@@ -159,8 +159,11 @@ void convertLoop(SlabRing& ring) {
 // textEnded at the end of the file, at an end-of-file mark, on a read error
 // and when no line ends within the slab.
 void fillSlab(Slab& s, std::vector<char>& carry, TextSource& src, bool& textEnded) {
+  const size_t have = carry.size();
+  // The first carry is what the header's read left, which may be more than a slab.
+  if (s.text.size() < have + caseSlabBytes / 2) s.text.resize(have + caseSlabBytes);
   char* t = s.text.data();
-  const size_t have = carry.size(), room = s.text.size() - have;
+  const size_t room = s.text.size() - have;
   std::memcpy(t, carry.data(), have);
   size_t got = std::fread(t + have, 1, room, src.file);
   if (got < room) {
