@@ -2,8 +2,8 @@
 # Growth with the number of cases: Descriptives (which holds no case) and the
 # independent t-test (a pair procedure, which gathers its pairs in the value
 # store) over 1 000 000, 10 000 000 and 100 000 000 cases of a group code G
-# (1 or 2) and a measure Y with one decimal. Each size's file is written by
-# awk, used, and deleted with its ORDINEX.TMP before the next.
+# (1 or 2) and a measure Y with one decimal. Each size's file is a block of
+# 1 000 000 lines repeated, used, and deleted with its ORDINEX.TMP before the next.
 #
 #   bench/scale_bench.sh [BUILD_DIR] [CASES...]
 #
@@ -22,15 +22,17 @@ work="${ORDINEX_BENCH_DIR:-/tmp/ordinex-bench}/scale"
 mkdir -p "$work/data"
 cd "$work" || exit 1
 "$build/make_option_file" "$root/resources/options.def" "$work/ORDINEX.DEF" "dataDirectory=data" \
-  "ttestIndependent=1 ttestGroup1=1 ttestGroup2=2" >/dev/null
+  ttestIndependent=1 ttestGroup1=1 ttestGroup2=2 >/dev/null
 printf 'FO<Enter>\nVC<Ctrl-X><Enter>\nDD\nFQ\n' > descriptives.keys
 printf 'FO<Enter>\nVCXY<Enter>\nCT<F10>\nFQ\n' > ttest.keys
 
 for n in $sizes; do
   rm -f data/*.csv
-  awk -v n="$n" 'BEGIN { print "G,Y"; s = 12345
-    for (i = 0; i < n; i++) { s = (s * 1103515245 + 12345) % 2147483648
-      printf "%d,%.1f\n", 1 + s % 2, (s % 100000) / 100 } }' > data/scale.csv
+  # A block of 1 000 000 lines, repeated: awk alone would take many minutes.
+  [ -f block.txt ] || awk 'BEGIN { s = 12345
+    for (i = 0; i < 1000000; i++) { s = (s * 69069 + 1) % 4294967296
+      printf "%d,%.1f\n", 1 + int(s / 65536) % 2, int(s / 256) % 100000 / 100 } }' > block.txt
+  { echo "G,Y"; for ((k = 0; k < n / 1000000; k++)); do cat block.txt; done; } > data/scale.csv
   bytes=$(stat -c %s data/scale.csv)
   for job in descriptives ttest; do
     rm -f ORDINEX.LST
@@ -44,3 +46,4 @@ for n in $sizes; do
   done
   rm -f data/scale.csv ORDINEX.TMP
 done
+rm -f block.txt
