@@ -60,11 +60,12 @@ bool createSystemFile(core::ProgramState& st, SystemFileWriter& w, const std::st
   return true;
 }
 
-bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w) {
-  const char* p = reinterpret_cast<const char*>(w.buffer.data());
-  size_t left = w.used * sizeof(double);
+namespace {
+
+// Writes the bytes whole; a failed write is shown and tried again.
+bool writeWhole(core::ProgramState& st, int fd, const char* p, size_t left) {
   while (left > 0) {
-    ssize_t n = ::write(w.fd, p, left);
+    ssize_t n = ::write(fd, p, left);
     if (n > 0) {
       p += n;
       left -= size_t(n);
@@ -74,7 +75,32 @@ bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w) {
     if (err == EINTR) continue;
     if (userGivesUp(st, err)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w) {
+  if (!writeWhole(st, w.fd, reinterpret_cast<const char*>(w.buffer.data()),
+                  w.used * sizeof(double)))
+    return false;
   w.used = 0;
+  return true;
+}
+
+bool writeSystemValues(core::ProgramState& st, SystemFileWriter& w, const double* values,
+                       size_t n) {
+  const size_t capacity = w.buffer.size();
+  if (n >= capacity)  // no use copying a long run through the buffer
+    return flushSystemFile(st, w) &&
+           writeWhole(st, w.fd, reinterpret_cast<const char*>(values), n * sizeof(double));
+  size_t first = std::min(n, capacity - w.used);
+  std::copy(values, values + first, w.buffer.data() + w.used);
+  w.used += first;
+  if (w.used < capacity) return true;
+  if (!flushSystemFile(st, w)) return false;
+  std::copy(values + first, values + n, w.buffer.data());
+  w.used = n - first;
   return true;
 }
 

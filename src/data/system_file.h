@@ -36,6 +36,9 @@ inline bool writeSystemValue(core::ProgramState& st, SystemFileWriter& w, double
   w.buffer[w.used++] = v;
   return w.used < w.buffer.size() || flushSystemFile(st, w);
 }
+// Writes n values after those buffered: a long run goes straight to the file.
+// False when the user gave up with Escape.
+bool writeSystemValues(core::ProgramState& st, SystemFileWriter& w, const double* values, size_t n);
 // Flushes and closes; false when the data did not all reach the file.
 bool closeSystemFile(core::ProgramState& st, SystemFileWriter& w);
 // Closes without caring for the data (the file is about to be deleted).

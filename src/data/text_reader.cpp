@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/case_lines.h"
 #include "data/dictionary.h"
 #include "data/file_summary.h"
 #include "data/io_retry.h"
-#include "data/number_text.h"
-#include "data/plain_line.h"
 #include "data/system_file.h"
 #include "data/text_split.h"
 #include "platform/cp437.h"
@@ -103,54 +101,6 @@ void makeCutNamesUnique(Translation& tr, const std::array<bool, 36>& cut) {
   }
 }
 
-// Reads every case line and writes its values; false when the user gave up
-// or the file could not be read.
-bool translateCases(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
-                    Translation& tr) {
-  auto fields = std::make_unique<TextFields>();
-  std::array<double, maxTextFields + 1> values;
-  std::array<int, maxTextFields + 1> decimals;
-  for (;;) {
-    // A plain line lying whole in the buffer is converted where it lies;
-    // any other goes through the splitter.
-    bool plain = false;
-    if (src.pos < src.end) {
-      const char* b = src.buffer.data();
-      const char* next = nullptr;
-      plain = convertPlainLine(b + src.pos, b + src.end, tr.width, values.data(), decimals.data(),
-                               tr.illegal, next);
-      if (plain) src.pos = size_t(next - b);
-    }
-    if (!plain) {
-      if (!splitTextLine(src, *fields)) break;
-      if (!fields->dataLine) continue;
-      for (int i = 1; i <= tr.width; ++i) {
-        decimals[i] = fields->decimals(i);
-        bool valid = i <= fields->count && !fields->fieldCut(i) &&
-                     parseDataValue(fields->field(i), values[i]);
-        if (!valid) {
-          values[i] = core::systemMissing;
-          ++tr.illegal;
-        }
-      }
-    }
-    if (tr.cases == INT32_MAX) {
-      report::showErrorWindow(st, "Too many cases in the file");
-      return false;
-    }
-    ++tr.cases;
-    for (int i = 1; i <= tr.width; ++i) {
-      if (decimals[i] > tr.decimals[i]) tr.decimals[i] = decimals[i] > 255 ? 255 : decimals[i];
-      if (!writeSystemValue(st, out, values[i])) return false;
-    }
-  }
-  if (src.error) {
-    reportFileError(st, src.error);
-    return false;
-  }
-  return true;
-}
-
 // Makes the translated file the data set.
 void installDictionary(core::ProgramState& st, const Translation& tr) {
   newDictionary(st);
@@ -205,7 +155,13 @@ bool translateTextFile(core::ProgramState& st, std::FILE* text, const std::strin
   const std::string target = st.programDirectory + systemFileName;
   SystemFileWriter out;
   if (!createSystemFile(st, out, staging)) return false;
-  bool ok = translateCases(st, src, out, tr);
+  CaseLineTotals totals;
+  totals.width = tr.width;
+  std::copy(tr.decimals.begin(), tr.decimals.begin() + tr.width + 1, totals.decimals.begin());
+  bool ok = translateCaseLines(st, src, out, totals);
+  std::copy(totals.decimals.begin(), totals.decimals.begin() + tr.width + 1, tr.decimals.begin());
+  tr.cases = totals.cases;
+  tr.illegal = totals.illegal;
   if (ok) ok = closeSystemFile(st, out);
   else abandonSystemFile(out);
   if (ok && std::rename(staging.c_str(), target.c_str()) != 0) {

@@ -5,6 +5,13 @@
 
 namespace data {
 
+void readSemicolonsAsCommas(char* text, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (text[i] == ',') text[i] = '.';
+    else if (text[i] == ';') text[i] = ',';
+  }
+}
+
 namespace {
 
 // The text ends at the end of the file or at an end-of-file mark (Ctrl-Z),
@@ -18,13 +25,7 @@ bool refill(TextSource& src) {
     src.end = size_t(static_cast<const char*>(z) - src.buffer.data());
     src.endOfFile = true;
   }
-  if (src.semicolonFields) {
-    for (size_t i = 0; i < src.end; ++i) {
-      char& c = src.buffer[i];
-      if (c == ',') c = '.';
-      else if (c == ';') c = ',';
-    }
-  }
+  if (src.semicolonFields) readSemicolonsAsCommas(src.buffer.data(), src.end);
   if (src.atStart) {
     src.atStart = false;
     if (src.end >= 3 && std::memcmp(src.buffer.data(), "\xEF\xBB\xBF", 3) == 0) src.pos = 3;

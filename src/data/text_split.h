@@ -48,6 +48,10 @@ struct TextSource {
   bool semicolonFields = false;
 };
 
+// Turns the text of a decimal-comma file into that of a comma file: every
+// "," becomes "." and every ";" becomes ",".
+void readSemicolonsAsCommas(char* text, size_t size);
+
 // The fields of one line, upper-cased, numbered 1..count.
 struct TextFields {
   std::array<std::array<char, maxFieldLength>, maxTextFields + 1> text;

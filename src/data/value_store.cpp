@@ -1,6 +1,9 @@
 #include "data/value_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "data/case_block.h"
 #include "data/case_loop.h"
@@ -11,6 +14,15 @@
 namespace data {
 
 namespace {
+
+// A first touch of memory costs a page fault whether the page is 4 KB or 2 MB:
+// the whole 2 MB pages of a large store are asked for as such.
+void adviseLargePages(const void* start, size_t bytes) {
+  constexpr uintptr_t large = uintptr_t(2) << 20;
+  uintptr_t first = (uintptr_t(start) + large - 1) & ~(large - 1);
+  uintptr_t end = (uintptr_t(start) + bytes) & ~(large - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 // Forgets the previous collection, remembers the heap position and takes the
 // first chunk. False when even that chunk does not fit. The first collection
@@ -34,6 +46,7 @@ bool startCollection(core::ProgramState& st, bool takeChunk) {
   if (!takeChunk) return false;
   // Room for every case at once, so a large collection is not copied as it grows.
   s.entries.reserve(size_t(st.keyboardMode ? core::keyboardRows : std::max(st.data.dict.caseCount, 0)));
+  adviseLargePages(s.entries.data(), s.entries.capacity() * sizeof(core::ValueEntry));
   if (!chargeMemory(st, storeChunkBytes)) {
     st.abortFlag = st.outOfMemoryFlag = true;
     return false;

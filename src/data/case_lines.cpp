@@ -1,0 +1,294 @@
+#include "data/case_lines.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "data/io_retry.h"
+#include "data/number_text.h"
+#include "data/plain_line.h"
+#include "report/io_errors.h"
+
+namespace data {
+
+namespace {
+
+using Row = std::array<double, maxTextFields + 1>;
+using RowDecimals = std::array<int, maxTextFields + 1>;
+
+// Converts the next case line into values[1..width] and decimals[1..width];
+// false at the end of the text. A plain line lying whole in the buffer is
+// converted where it lies; any other goes through the splitter.
+bool nextCaseLine(TextSource& src, TextFields& fields, int width, double* values, int* decimals,
+                  int64_t& illegal) {
+  for (;;) {
+    if (src.pos < src.end) {
+      const char* b = src.buffer.data();
+      const char* next = nullptr;
+      if (convertPlainLine(b + src.pos, b + src.end, width, values, decimals, illegal, next)) {
+        src.pos = size_t(next - b);
+        return true;
+      }
+    }
+    if (!splitTextLine(src, fields)) return false;
+    if (!fields.dataLine) continue;
+    for (int i = 1; i <= width; ++i) {
+      decimals[i] = fields.decimals(i);
+      bool valid = i <= fields.count && !fields.fieldCut(i) &&
+                   parseDataValue(fields.field(i), values[i]);
+      if (!valid) {
+        values[i] = core::systemMissing;
+        ++illegal;
+      }
+    }
+    return true;
+  }
+}
+
+void keepLargestDecimals(RowDecimals& kept, const int* decimals, int width) {
+  for (int i = 1; i <= width; ++i)
+    if (decimals[i] > kept[i]) kept[i] = std::min(decimals[i], 255);
+}
+
+void tooManyCases(core::ProgramState& st) {
+  report::showErrorWindow(st, "Too many cases in the file");
+}
+
+bool convertOnThisThread(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
+                         CaseLineTotals& totals) {
+  auto fields = std::make_unique<TextFields>();
+  Row values;
+  RowDecimals decimals;
+  const int width = totals.width;
+  while (nextCaseLine(src, *fields, width, values.data(), decimals.data(), totals.illegal)) {
+    if (totals.cases == INT32_MAX) {
+      tooManyCases(st);
+      return false;
+    }
+    ++totals.cases;
+    keepLargestDecimals(totals.decimals, decimals.data(), width);
+    if (!writeSystemValues(st, out, values.data() + 1, size_t(width))) return false;
+  }
+  return true;
+}
+
+// Whole lines of text and, once converted, their values.
+struct Slab {
+  enum class State { Free, Filled, Converting, Converted };
+  State state = State::Free;
+  uint64_t sequence = 0;  // place in the file
+  std::vector<char> text = std::vector<char>(caseSlabBytes);
+  size_t size = 0;  // bytes of text, ending with LF
+  std::vector<double> values = std::vector<double>(1);  // values[0] is never a value
+  size_t valueCount = 0;  // values of the slab's cases, from values[1]
+  RowDecimals decimals{};
+  int64_t cases = 0, illegal = 0;
+};
+
+// The slabs between the reading thread and the converting threads.
+struct SlabRing {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<Slab> slabs;
+  int width = 0;
+  bool stopping = false;
+  Slab& at(uint64_t sequence) { return slabs[size_t(sequence % slabs.size())]; }
+};
+
+// Converts a slab with the same conversion as the lines read from the file;
+// `src` lends it a source over the slab's text.
+void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
+  src.buffer.swap(s.text);
+  src.file = nullptr;
+  src.pos = 0;
+  src.end = s.size;
+  src.endOfFile = true;
+  src.atStart = false;
+  src.error = 0;
+  s.decimals.fill(0);
+  s.cases = s.illegal = 0;
+  // Row k's values are converted straight into values[k * width + 1 ..
+  // (k + 1) * width]: numbered from 1, as the line conversion numbers them.
+  size_t used = 1;
+  RowDecimals decimals;
+  for (;;) {
+    if (used + size_t(width) > s.values.size()) s.values.resize(2 * s.values.size() + size_t(width));
+    if (!nextCaseLine(src, fields, width, s.values.data() + used - 1, decimals.data(), s.illegal))
+      break;
+    used += size_t(width);
+    ++s.cases;
+    keepLargestDecimals(s.decimals, decimals.data(), width);
+  }
+  s.valueCount = used - 1;
+  src.buffer.swap(s.text);
+}
+
+void convertLoop(SlabRing& ring) {
+  auto fields = std::make_unique<TextFields>();
+  TextSource src;
+  std::unique_lock<std::mutex> hold(ring.lock);
+  for (;;) {
+    Slab* next = nullptr;
+    ring.changed.wait(hold, [&] {
+      if (ring.stopping) return true;
+      for (auto& s : ring.slabs)
+        if (s.state == Slab::State::Filled && (!next || s.sequence < next->sequence)) next = &s;
+      return next != nullptr;
+    });
+    if (ring.stopping) return;
+    next->state = Slab::State::Converting;
+    hold.unlock();
+    convertSlab(*next, ring.width, src, *fields);
+    hold.lock();
+    next->state = Slab::State::Converted;
+    ring.changed.notify_all();
+  }
+}
+
+// Moves the carried partial line into the slab and reads the file after it;
+// the slab keeps the whole lines, `carry` the text after the last LF. Sets
+// textEnded at the end of the file, at an end-of-file mark, on a read error
+// and when no line ends within the slab.
+void fillSlab(Slab& s, std::vector<char>& carry, TextSource& src, bool& textEnded) {
+  const size_t have = carry.size();
+  // The first carry is what the header's read left, which may be more than a slab.
+  if (s.text.size() < have + caseSlabBytes / 2) s.text.resize(have + caseSlabBytes);
+  char* t = s.text.data();
+  const size_t room = s.text.size() - have;
+  std::memcpy(t, carry.data(), have);
+  size_t got = std::fread(t + have, 1, room, src.file);
+  if (got < room) {
+    if (std::ferror(src.file)) src.error = errno ? errno : EIO;
+    src.endOfFile = true;
+    textEnded = true;
+  }
+  if (const void* z = std::memchr(t + have, 0x1A, got)) {
+    got = size_t(static_cast<const char*>(z) - (t + have));
+    src.endOfFile = true;
+    textEnded = true;
+  }
+  if (src.semicolonFields) readSemicolonsAsCommas(t + have, got);
+  const size_t filled = have + got;
+  const void* lastLf = filled ? memrchr(t, '\n', filled) : nullptr;
+  s.size = lastLf ? size_t(static_cast<const char*>(lastLf) - t) + 1 : 0;
+  carry.assign(t + s.size, t + filled);
+  if (s.size == 0) textEnded = true;
+}
+
+bool writeSlab(core::ProgramState& st, SystemFileWriter& out, const Slab& s,
+               CaseLineTotals& totals) {
+  if (s.cases > INT32_MAX - int64_t(totals.cases)) {
+    tooManyCases(st);
+    return false;
+  }
+  totals.cases += int32_t(s.cases);
+  totals.illegal += s.illegal;
+  keepLargestDecimals(totals.decimals, s.decimals.data(), totals.width);
+  return writeSystemValues(st, out, s.values.data() + 1, s.valueCount);
+}
+
+// Converts the lines of the file in slabs on `threads` threads while this one
+// reads and writes them in order. Leaves in `src` the text it did not take:
+// the last line when it has no end, or everything from a line longer than a
+// slab on. False when writing failed or there were too many cases.
+bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
+                      CaseLineTotals& totals, int threads) {
+  SlabRing ring;
+  ring.width = totals.width;
+  ring.slabs.resize(size_t(threads) + 2);
+  std::vector<std::thread> workers;
+  try {
+    for (int i = 0; i < threads; ++i) workers.emplace_back(convertLoop, std::ref(ring));
+  } catch (const std::system_error&) {
+    if (workers.empty()) return true;  // the lines are all left to this thread
+  }
+
+  std::vector<char> carry(src.buffer.begin() + std::ptrdiff_t(src.pos),
+                          src.buffer.begin() + std::ptrdiff_t(src.end));
+  bool textEnded = false, ok = true;
+  uint64_t filled = 0, written = 0;
+  while (ok) {
+    while (!textEnded) {
+      Slab& s = ring.at(filled);
+      {
+        std::lock_guard<std::mutex> hold(ring.lock);
+        if (s.state != Slab::State::Free) break;
+      }
+      fillSlab(s, carry, src, textEnded);
+      if (s.size == 0) break;
+      std::lock_guard<std::mutex> hold(ring.lock);
+      s.sequence = filled++;
+      s.state = Slab::State::Filled;
+      ring.changed.notify_all();
+    }
+    if (written == filled) break;
+    Slab& s = ring.at(written);
+    {
+      std::unique_lock<std::mutex> hold(ring.lock);
+      ring.changed.wait(hold, [&] { return s.state == Slab::State::Converted; });
+    }
+    ok = writeSlab(st, out, s, totals);
+    ++totals.slabsOnThreads;
+    std::lock_guard<std::mutex> hold(ring.lock);
+    s.state = Slab::State::Free;
+    ++written;
+  }
+  {
+    std::lock_guard<std::mutex> hold(ring.lock);
+    ring.stopping = true;
+    ring.changed.notify_all();
+  }
+  for (auto& w : workers) w.join();
+
+  src.buffer.resize(std::max(carry.size(), size_t(1) << 18));
+  std::copy(carry.begin(), carry.end(), src.buffer.begin());
+  src.pos = 0;
+  src.end = carry.size();
+  return ok;
+}
+
+// Bytes of text still to come: those in the buffer and those of the file
+// after its position; 0 when that is not known.
+int64_t textStillToCome(const TextSource& src) {
+  struct stat sb {};
+  if (!src.file || fstat(fileno(src.file), &sb) != 0 || !S_ISREG(sb.st_mode)) return 0;
+  long at = std::ftell(src.file);
+  return at < 0 ? 0 : int64_t(sb.st_size) - at + int64_t(src.end - src.pos);
+}
+
+}  // namespace
+
+int conversionThreads() {
+  if (const char* t = std::getenv("ORDINEX_THREADS"); t && *t) {
+    long n = std::atol(t);
+    if (n >= 1 && n <= 16) return int(n);
+  }
+  unsigned cores = std::thread::hardware_concurrency();
+  return int(std::clamp(cores, 1u, 4u));
+}
+
+bool translateCaseLines(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
+                        CaseLineTotals& totals, int threads) {
+  bool ok = true;
+  if (threads > 1 && !src.endOfFile && !src.error &&
+      textStillToCome(src) >= int64_t(parallelTextBytes))
+    ok = convertOnThreads(st, src, out, totals, threads);
+  ok = ok && convertOnThisThread(st, src, out, totals);
+  if (!ok) return false;
+  if (src.error) {
+    reportFileError(st, src.error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace data

@@ -1,0 +1,133 @@
+// Case lines converted on several threads give what one thread gives: the
+// same bytes of ORDINEX.TMP, cases, illegal values and decimals, whatever
+// kind of line meets the cuts between slabs.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "data/case_lines.h"
+#include "data/system_file.h"
+#include "data/text_split.h"
+#include "data_fixture.h"
+
+using data_testing::DataFixture;
+using data_testing::readFile;
+
+namespace {
+
+// Lines of four columns, with every kind of line that leaves the quick
+// conversion for the splitter spread evenly, so some lie at each cut.
+const std::string header = "A,B,C,D\n";
+
+struct MixedText {
+  std::string text;
+  int32_t cases = 0;
+
+  void add(int lines) {
+    for (int i = 1; i <= lines; ++i) {
+      std::string n = std::to_string(i);
+      if (i % 109 == 0) {
+        text += "* note\n";
+      } else if (i % 113 == 0) {
+        text += "\n";
+      } else {
+        ++cases;
+        if (i % 101 == 0) text += "\"" + n + "\",3.5,x,4\n";
+        else if (i % 103 == 0) text += "  " + n + ",6,7,8\n";
+        else if (i % 107 == 0) text += n + ",0.25,7,8\r\n";
+        else if (i % 127 == 0) text += "abc,1e999,5.,-\n";
+        else if (i % 131 == 0) text += n + ",2\n";
+        else if (i % 137 == 0) text += n + ",2,3,4,5,6\n";
+        else if (i % 139 == 0) text += n + " 2\t3  4\n";
+        else if (i == 30001) text += n + ",0.123456789,1,1\n";
+        else text += n + "," + std::to_string(i % 1000) + "." + std::to_string(i % 10) + ",-" +
+                     std::to_string(i % 77) + ",1e2\n";
+      }
+    }
+  }
+};
+
+struct Translated {
+  bool ok = false;
+  data::CaseLineTotals totals;
+  std::string systemFile;
+};
+
+// Reads the header as the text reader does, then the case lines.
+Translated translate(DataFixture& f, const std::string& name, int threads) {
+  Translated t;
+  std::FILE* text = std::fopen((f.dir + name).c_str(), "rb");
+  data::TextSource src;
+  data::startTextSource(src, text);
+  auto header = std::make_unique<data::TextFields>();
+  EXPECT_TRUE(data::splitTextLine(src, *header));
+  t.totals.width = header->count;
+  for (int i = 1; i <= t.totals.width; ++i) t.totals.decimals[i] = 1;
+  data::SystemFileWriter out;
+  const std::string path = f.dir + "rows-" + std::to_string(threads);
+  EXPECT_TRUE(data::createSystemFile(*f.st, out, path));
+  t.ok = data::translateCaseLines(*f.st, src, out, t.totals, threads);
+  t.ok = data::closeSystemFile(*f.st, out) && t.ok;
+  std::fclose(text);
+  t.systemFile = readFile(path);
+  return t;
+}
+
+}  // namespace
+
+TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
+  MixedText start;
+  start.add(170000);
+  start.text.insert(0, header);
+  ASSERT_GT(start.text.size(), data::parallelTextBytes + 2 * data::caseSlabBytes);
+  MixedText more;
+  more.add(3000);
+  struct Variant {
+    const char* name;
+    std::string text;
+    int32_t cases;
+  } variants[] = {
+      {"lines end with LF", start.text + more.text, start.cases + more.cases},
+      {"last line without LF", start.text + more.text + "7,7,7,7", start.cases + more.cases + 1},
+      {"end-of-file mark", start.text + "\x1A" + more.text, start.cases},
+      // Longer than a slab: the rest of the file is converted on this thread.
+      {"line longer than a slab",
+       start.text + "1,2," + std::string(data::caseSlabBytes + 1000, '9') + "\n" + more.text,
+       start.cases + 1 + more.cases},
+  };
+  for (const auto& v : variants) {
+    DataFixture f;
+    f.write("mixed.dat", v.text);
+    Translated one = translate(f, "mixed.dat", 1);
+    Translated two = translate(f, "mixed.dat", 2);
+    ASSERT_TRUE(one.ok && two.ok) << v.name;
+    EXPECT_EQ(one.totals.cases, v.cases) << v.name;
+    EXPECT_EQ(one.systemFile.size(), size_t(v.cases) * 4 * 8) << v.name;
+    EXPECT_EQ(one.totals.slabsOnThreads, 0) << v.name;
+    EXPECT_GE(two.totals.slabsOnThreads, 3) << v.name;
+    EXPECT_TRUE(one.systemFile == two.systemFile) << v.name;
+    EXPECT_EQ(two.totals.cases, one.totals.cases) << v.name;
+    EXPECT_GT(one.totals.illegal, 1000) << v.name;
+    EXPECT_EQ(two.totals.illegal, one.totals.illegal) << v.name;
+    EXPECT_EQ(one.totals.decimals[2], 9) << v.name;  // from a single line in the middle
+    EXPECT_EQ(two.totals.decimals, one.totals.decimals) << v.name;
+  }
+}
+
+// The whole opening: the same report and ORDINEX.TMP with one thread or two.
+TEST(CaseLines, OpeningOnThreadsReportsAsOnOne) {
+  MixedText text;
+  text.add(160000);
+  std::string report[2], systemFile[2];
+  for (int threads : {1, 2}) {
+    DataFixture f;
+    f.write("mixed.dat", header + text.text);
+    setenv("ORDINEX_THREADS", std::to_string(threads).c_str(), 1);
+    ASSERT_TRUE(f.open("mixed.dat"));
+    unsetenv("ORDINEX_THREADS");
+    report[threads - 1] = f.report();
+    systemFile[threads - 1] = readFile(f.dir + data::systemFileName);
+  }
+  EXPECT_NE(report[0].find("illegal values"), std::string::npos);
+  EXPECT_EQ(report[1], report[0]);
+  EXPECT_TRUE(systemFile[1] == systemFile[0]);
+}
