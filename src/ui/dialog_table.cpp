@@ -229,7 +229,7 @@ const OptionDialog dialogs[] = {
   {"ttest",             55,  58,  37,  77},
   {"correlation",       60,  63,  37,  77},
   {"oneway",            65,  68,  37,  76},
-  {"simulation",        70,  86,  12,  68,  Divider::Inner, 7, true},
+  {"sim",               70,  86,  12,  68,  Divider::Inner, 7, true},
   {"moses",             88,  90,  29,  66},
   {"regression",        91,  94,  37,  65},
   {"kolmogorov",        95,  96,  29,  66},

@@ -98,7 +98,8 @@ enum class Divider : uint8_t {
 
 // A dialog: the fields first..last, framed from `left` to `right` and from the
 // row above its first field row to the row below its last. No dialog draws a
-// title; `name` names it (its golden screen is dialog_<name>.txt).
+// title; `name` names it (its golden screen is dialog_<name>.txt, with the
+// command's item for a dialog that several commands open).
 struct OptionDialog {
   const char* name;
   int first, last;
