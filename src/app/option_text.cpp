@@ -76,7 +76,8 @@ Setter realField(std::ptrdiff_t offset, double lo, double hi) {
 // What a field's row lets its option hold.
 Setter fieldSetter(const ui::OptionField& f) {
   switch (f.editor) {
-    case ui::FieldEditor::Integer: return integerField(f.offset, f.size, long(f.minimum), long(f.maximum));
+    case ui::FieldEditor::Integer:
+      return integerField(f.offset, f.size, long(f.minimum), long(f.maximum));
     // A blank long integer field stands for 0.
     case ui::FieldEditor::LongInteger:
       return integerField(f.offset, f.size, std::min(0L, long(f.minimum)), long(f.maximum));

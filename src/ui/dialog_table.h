@@ -69,7 +69,9 @@ struct OptionField {
   int size = 0;                  // bytes of that member (a text: its length byte too)
 
   int capacity() const { return size - 1; }
-  bool keepsCase() const { return chars == FieldChars::HostPath || chars == FieldChars::KeyboardName; }
+  bool keepsCase() const {
+    return chars == FieldChars::HostPath || chars == FieldChars::KeyboardName;
+  }
   bool serves(int item) const { return items == 0 || (items >> item & 1) != 0; }
 
   OptionField help(int t) const { OptionField f = *this; f.topic = t; return f; }
@@ -79,8 +81,16 @@ struct OptionField {
   OptionField forItems(uint8_t mask) const { OptionField f = *this; f.items = mask; return f; }
   OptionField labelAt(int c) const { OptionField f = *this; f.labelColumn = c; return f; }
   OptionField plusItem() const { OptionField f = *this; f.rowPlusItem = true; return f; }
-  OptionField editedWhen(std::ptrdiff_t sw) const { OptionField f = *this; f.onlyWhen = sw; return f; }
-  OptionField followedByDialog() const { OptionField f = *this; f.choosesSecondDialog = true; return f; }
+  OptionField editedWhen(std::ptrdiff_t sw) const {
+    OptionField f = *this;
+    f.onlyWhen = sw;
+    return f;
+  }
+  OptionField followedByDialog() const {
+    OptionField f = *this;
+    f.choosesSecondDialog = true;
+    return f;
+  }
   OptionField shownIn(int w) const {
     OptionField f = *this;
     f.shownWidth = w;

@@ -72,7 +72,8 @@ void editIntegerField(core::ProgramState& st, OptionSet& opts, const OptionField
 void editLongIntegerField(core::ProgramState& st, OptionSet& opts, const OptionField& f) {
   const int32_t lo = int32_t(f.minimum), hi = int32_t(f.maximum);
   if (f.size == 4) {
-    setAt(opts, f.offset, editLongInteger(st, getAt<int32_t>(opts, f.offset), f.column, f.row, lo, hi));
+    const int32_t v = getAt<int32_t>(opts, f.offset);
+    setAt(opts, f.offset, editLongInteger(st, v, f.column, f.row, lo, hi));
     return;
   }
   int32_t v = editLongInteger(st, getAt<int16_t>(opts, f.offset), f.column, f.row, lo, hi);

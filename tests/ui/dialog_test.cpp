@@ -55,7 +55,8 @@ TEST(DialogGoldenList, CommandsAndDialogRowsAgree) {
   }
   for (const ui::OptionDialog& d : ui::dialogTable()) {
     bool opened = d.first == 19;
-    for (const app::CommandSpec& c : app::commandTable()) opened = opened || c.firstField == d.first;
+    for (const app::CommandSpec& c : app::commandTable())
+      opened = opened || c.firstField == d.first;
     EXPECT_TRUE(opened) << d.name;
   }
 }
