@@ -1,11 +1,14 @@
 #include "app/option_text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 
 #include "core/constants.h"
+#include "ui/dialog_table.h"
 
 namespace app {
 
@@ -30,27 +33,32 @@ bool toInteger(const std::string& v, long lo, long hi, long& out) {
 
 using Setter = std::function<bool(core::OptionSet&, const std::string&)>;
 
-template <typename T>
-Setter integerField(T core::OptionSet::*field, long lo, long hi) {
+// An integer member of 1, 2 or 4 bytes, written as it is stored.
+Setter integerField(std::ptrdiff_t offset, int size, long lo, long hi) {
   return [=](core::OptionSet& o, const std::string& v) {
     long x;
     if (!toInteger(v, lo, hi, x)) return false;
-    T t = T(x);
-    std::memcpy(&(o.*field), &t, sizeof t);
+    char* p = reinterpret_cast<char*>(&o) + offset;
+    if (size == 1) *p = char(uint8_t(x));
+    if (size == 2) { int16_t t = int16_t(x); std::memcpy(p, &t, 2); }
+    if (size == 4) { int32_t t = int32_t(x); std::memcpy(p, &t, 4); }
     return true;
   };
 }
 
-template <int N>
-Setter textField(core::PText<N> core::OptionSet::*field) {
+// A text member: its length byte, then at most `capacity` characters.
+Setter textField(std::ptrdiff_t offset, int capacity) {
   return [=](core::OptionSet& o, const std::string& v) {
-    if (int(v.size()) > N) return false;
-    (o.*field).set(v);
+    if (int(v.size()) > capacity) return false;
+    char* p = reinterpret_cast<char*>(&o) + offset;
+    p[0] = char(uint8_t(v.size()));
+    std::memcpy(p + 1, v.data(), v.size());
     return true;
   };
 }
 
-Setter realField(double core::OptionSet::*field) {
+// "blank" is the system-missing value, as a blank field gives.
+Setter realField(std::ptrdiff_t offset, double lo, double hi) {
   return [=](core::OptionSet& o, const std::string& v) {
     double d;
     if (v == "blank") {
@@ -58,54 +66,46 @@ Setter realField(double core::OptionSet::*field) {
     } else {
       char* end = nullptr;
       d = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end) return false;
+      if (v.empty() || *end || d < lo || d > hi) return false;
     }
-    std::memcpy(&(o.*field), &d, sizeof d);
+    std::memcpy(reinterpret_cast<char*>(&o) + offset, &d, sizeof d);
     return true;
   };
 }
 
+// What a field's row lets its option hold.
+Setter fieldSetter(const ui::OptionField& f) {
+  switch (f.editor) {
+    case ui::FieldEditor::Integer:
+      return integerField(f.offset, f.size, long(f.minimum), long(f.maximum));
+    // A blank long integer field stands for 0.
+    case ui::FieldEditor::LongInteger:
+      return integerField(f.offset, f.size, std::min(0L, long(f.minimum)), long(f.maximum));
+    case ui::FieldEditor::Toggle: return integerField(f.offset, f.size, 0, 1);
+    case ui::FieldEditor::List: return integerField(f.offset, f.size, f.kind, f.last);
+    case ui::FieldEditor::Real: return realField(f.offset, f.minimum, f.maximum);
+    case ui::FieldEditor::Text: return textField(f.offset, f.capacity());
+    case ui::FieldEditor::None: break;
+  }
+  return nullptr;
+}
+
 const std::map<std::string, Setter>& setters() {
-  using O = core::OptionSet;
-  static const std::map<std::string, Setter> m = {
-#define INT(f, lo, hi) {#f, integerField(&O::f, lo, hi)}
-#define TXT(f) {#f, textField(&O::f)}
-#define REAL(f) {#f, realField(&O::f)}
-      INT(outputWidth, 60, 255), TXT(reportFileName), INT(outputToDisk, 0, 1),
-      INT(outputToPrinter, 0, 1), INT(extendedAscii, 0, 1), TXT(printerInit), TXT(dataDirectory),
-      TXT(cond1VarName), TXT(cond1Value), TXT(cond2VarName), TXT(cond2Value),
-      TXT(cond1Operator), TXT(cond2Operator), INT(cond1Variable, -1, 500),
-      INT(cond1ValueVariable, -1, 500), INT(cond2Variable, -1, 500),
-      INT(cond2ValueVariable, -1, 500), INT(condJoin, 0, 1), INT(crosstabContents, 0, 1),
-      INT(crosstabStatistics, 0, 1), INT(simRejectionRate, 0, 1), INT(crosstabSortBy, 0, 1),
-      TXT(crosstabContentList), TXT(crosstabStatisticList), INT(nparMatrixEstimator, 1, 9),
-      INT(freqSortBy, 0, 1), INT(printerFormFeed, 0, 1), INT(corrExactProb, 0, 1),
-      INT(missingPairwise, 0, 1), INT(twoTailed, 0, 1), INT(simPercentiles, 0, 1),
-      INT(meansAsOneway, 0, 1), INT(simSampleSize, 0, 20000), INT(simSamplings, 100, 20000),
-      INT(simEstimator, 1, 20), INT(wilcoxonTwoTailed, 0, 1), INT(freqTable, 0, 1),
-      INT(simDescriptive, 0, 1), INT(ttestIndependent, 0, 1), INT(ttestGroup1, -9999, 9999),
-      INT(ttestGroup2, -9999, 9999), INT(onewayRangeLow, -9999, 9999),
-      INT(onewayRangeHigh, -9999, 9999), INT(mwGroup1, -9999, 9999), INT(mwGroup2, -9999, 9999),
-      INT(kwRangeLow, -9999, 9999), INT(kwRangeHigh, -9999, 9999),
-      INT(medianGroup1, -9999, 9999), INT(medianGroup2, -9999, 9999), INT(mwTwoTailed, 0, 1),
-      INT(onewayDescriptives, 0, 1), INT(medianExtended, 0, 1), INT(signTwoTailed, 0, 1),
-      INT(freqDescriptives, 0, 1), INT(nparMatrixExactProb, 0, 1), INT(freqPercentiles, 0, 1),
-      INT(freqPercentileCount, 2, 100), INT(simPercentileCount, 2, 100),
-      INT(ksGroup1, -9999, 9999), INT(ksGroup2, -9999, 9999), INT(mosesGroup1, -9999, 9999),
-      INT(mosesGroup2, -9999, 9999), INT(mosesOutliers, 0, 10000), INT(corrCrossProducts, 0, 1),
-      INT(freqBarChart, 0, 1), INT(crosstabTableType, 0, 1), INT(printerLineFeed, 0, 1),
-      INT(freqHistogram, 0, 1), INT(freqVertical, 0, 1), INT(freqNormal, 0, 1),
-      INT(freqIntervals, 2, 100), REAL(freqHistMinimum), REAL(freqHistIncrement),
-      INT(simHistogram, 0, 1), INT(simVertical, 0, 1), INT(simNormal, 0, 1),
-      INT(simIntervals, 2, 100), REAL(simHistMinimum), REAL(simHistIncrement),
-      INT(simConfidence, 0, 1), REAL(simConfidenceLevel), INT(simSeed, -2147483647, 2147483647),
-      REAL(simAlpha), INT(printerDevice, 31, 33), INT(regrTwoTailed, 0, 1),
-      INT(regrPlotXY, 0, 1), INT(regrPlotResiduals, 0, 1), INT(simUnivariateEstimator, 21, 27),
-      INT(beepOnError, 0, 1), INT(regrConfidenceLevel, 1, 99), INT(onewayConfidenceLevel, 1, 99),
+  static const std::map<std::string, Setter> m = [] {
+    std::map<std::string, Setter> out;
+    for (const ui::OptionField& f : ui::fieldTable())
+      if (f.home == ui::FieldHome::Options && f.offset >= 0) out.emplace(f.option, fieldSetter(f));
+    // Options that no dialog field edits.
+    using O = core::OptionSet;
+#define INT(f, lo, hi) out.emplace(#f, integerField(offsetof(O, f), int(sizeof(O::f)), lo, hi))
+    INT(cond1Variable, -1, 500);
+    INT(cond1ValueVariable, -1, 500);
+    INT(cond2Variable, -1, 500);
+    INT(cond2ValueVariable, -1, 500);
+    INT(meansAsOneway, 0, 1);
 #undef INT
-#undef TXT
-#undef REAL
-  };
+    return out;
+  }();
   return m;
 }
 

@@ -242,6 +242,53 @@ void quitProgram(core::ProgramState& st) {
   if (s.terminal) s.terminal->shutdown();
 }
 
+namespace {
+
+// The terminal that plays the key script, or null after telling why it
+// cannot.
+std::unique_ptr<platform::Terminal> openKeyScript(const CommandLine& cl) {
+  std::error_code ec;
+  std::ifstream in(cl.keysFile, std::ios::binary);
+  if (!std::filesystem::is_regular_file(cl.keysFile, ec) || !in) {
+    std::fprintf(stderr, "ordinex: cannot read key script \"%s\"\n", cl.keysFile.c_str());
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::deque<platform::ScriptToken> tokens;
+  std::string error;
+  if (!platform::parseKeyScript(text.str(), tokens, error)) {
+    std::fprintf(stderr, "ordinex: %s: %s\n", cl.keysFile.c_str(), error.c_str());
+    return nullptr;
+  }
+  auto script = std::make_unique<platform::ScriptTerminal>(std::move(tokens), cl.screenFile);
+  if (!script->error().empty()) {
+    std::fprintf(stderr, "ordinex: %s\n", script->error().c_str());
+    return nullptr;
+  }
+  return script;
+}
+
+// Start-up, the main loop and the clean-up; 3 when a key script ran out of keys.
+int runSession(core::ProgramState& st, const CommandLine& cl) {
+  int code = 0;
+  try {
+    startUp(st, cl);
+    runMainLoop(st);
+  } catch (const platform::InputEnded&) {
+    code = 3;
+  }
+  try {
+    quitProgram(st);
+  } catch (const platform::InputEnded&) {
+    // An error window during the clean-up found no key left: finish without it.
+    code = 3;
+  }
+  return code;
+}
+
+}  // namespace
+
 int runProgram(const std::vector<std::string>& args) {
   CommandLine cl = parseCommandLine(args);
   if (!cl.error.empty()) {
@@ -264,28 +311,7 @@ int runProgram(const std::vector<std::string>& args) {
   }
   std::unique_ptr<platform::Terminal> terminal;
   bool headless = !cl.keysFile.empty();
-  if (headless) {
-    std::error_code ec;
-    std::ifstream in(cl.keysFile, std::ios::binary);
-    if (!std::filesystem::is_regular_file(cl.keysFile, ec) || !in) {
-      std::fprintf(stderr, "ordinex: cannot read key script \"%s\"\n", cl.keysFile.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::deque<platform::ScriptToken> tokens;
-    std::string error;
-    if (!platform::parseKeyScript(text.str(), tokens, error)) {
-      std::fprintf(stderr, "ordinex: %s: %s\n", cl.keysFile.c_str(), error.c_str());
-      return 2;
-    }
-    auto script = std::make_unique<platform::ScriptTerminal>(std::move(tokens), cl.screenFile);
-    if (!script->error().empty()) {
-      std::fprintf(stderr, "ordinex: %s\n", script->error().c_str());
-      return 2;
-    }
-    terminal = std::move(script);
-  }
+  if (headless && !(terminal = openKeyScript(cl))) return 2;
   // Opened after the key script is read (it may be the same file) and before
   // the terminal takes the screen, so that a failure can be told.
   std::FILE* record = nullptr;
@@ -309,20 +335,7 @@ int runProgram(const std::vector<std::string>& args) {
   st->programDirectory = dirs.program;
   st->helpDirectory = dirs.help;
   screen::initScreen(st->screen, terminal.get(), false);
-  int code = 0;
-  try {
-    startUp(*st, cl);
-    runMainLoop(*st);
-  } catch (const platform::InputEnded&) {
-    code = 3;
-  }
-  try {
-    quitProgram(*st);
-  } catch (const platform::InputEnded&) {
-    // An error window during the clean-up found no key left: finish without it.
-    code = 3;
-  }
-  return code;
+  return runSession(*st, cl);
 }
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "ui/dialog.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/constants.h"
 #include "data/case_selection.h"
@@ -22,58 +25,65 @@ namespace {
 
 namespace k = screen::key;
 
-// Positioning codes of writeAt: next row at start + (c - 48), or right by (c - 48).
-std::string nl(char c) { return std::string("\xB0") + c; }
-std::string mv(char c) { return std::string("\xB1") + c; }
-
-std::string noYes(int v) { return choiceWord(1, v); }
-std::string dir(int v) { return choiceWord(7, v); }
-std::string str(int v) { return std::to_string(v); }
-std::string pad(const std::string& s, int n) { return report::padRight(s, n); }
-
 uint8_t normalAttr(const core::ProgramState& st) {
   return screen::attr(st.screen.colours.panelFg, st.screen.colours.panelBg);
 }
 
-void simulationLayout(core::ProgramState& st, const core::OptionSet& o) {
-  const int i = simulationItem(st);
-  auto& s = st.screen;
-  openDialogFrame(st, 12, i + 3, 68, i == 1 ? i + 16 : i + 17);
-  screen::writeString(s, 13, i + 7, screen::attr(s.colours.menuFg, s.colours.menuBg),
-                      std::string(55, '\xC4'));
-  auto real = [&st](double x, int w, int d) { return report::formatNumberLeft(st, x, w, d); };
-  report::writeAt(st, 16, i + 4,
-                  mv('6') + "Sample size : " + nl('/') + "Number of sampling : " +
-                      str(o.simSamplings) + mv(';') + "Seed : " + nl('8') + "Estimator : " +
-                      listEntry(o.simEstimator) + nl('6') + nl('6') + "Descriptive : " +
-                      noYes(o.simDescriptive) + nl('.') + "Confidence Interval : " +
-                      noYes(o.simConfidence) + mv(':') + "Value :" + nl('6') +
-                      "Percentiles : " + noYes(o.simPercentiles) + mv('9') + "Number : " +
-                      str(o.simPercentileCount) + nl('8') + "Histogram : " +
-                      noYes(o.simHistogram) + mv('4') + "Orientation : " +
-                      choiceWord(12, o.simVertical) + nl('P') + "Number : " +
-                      str(o.simIntervals) + nl('O') + "Minimum : " +
-                      real(o.simHistMinimum, 10, 3));
-  report::writeAt(st, 16, i + 13,
-                  nl('M') + "Increment : " + real(o.simHistIncrement, 10, 3) + nl('P') +
-                      "Normal : " + noYes(o.simNormal));
-  if (i == 1) report::writeAt(st, 36, i + 6, pad(listEntry(o.simUnivariateEstimator), 25));
-  if (i == 2) report::writeAt(st, 19, 18, "Power estimate : " + noYes(o.simRejectionRate));
-  if (i == 3) report::writeAt(st, 16, 19, "Type I error rate : " + noYes(o.simRejectionRate));
-  if (o.simSeed != 0) report::writeAt(st, 57, i + 5, std::to_string(o.simSeed));
-  if (o.simSampleSize > 0) report::writeAt(st, 36, i + 4, str(o.simSampleSize));
-  if (o.simConfidenceLevel != core::systemMissing)
-    report::writeAt(st, 57, i + 9, real(o.simConfidenceLevel, 4, 2));
-  if (i == 2 || i == 3) {
-    report::writeAt(st, 49, i + 16, "Alpha : ");
-    if (o.simAlpha != core::systemMissing) report::writeAt(st, 57, i + 16, real(o.simAlpha, 4, 4));
-  }
+template <typename T>
+T valueAt(const core::OptionSet& o, std::ptrdiff_t off) {
+  T v;
+  std::memcpy(&v, reinterpret_cast<const char*>(&o) + off, sizeof v);
+  return v;
 }
 
-// The one-line dialogs of the Wilcoxon and sign tests.
-void directionDialog(core::ProgramState& st, int left, int top, uint8_t value) {
-  openDialogFrame(st, left, top, 66, top + 2);
-  screen::writeString(st.screen, left + 2, top + 1, normalAttr(st), "Direction : " + dir(value));
+// A field's value as the dialog shows it when it opens.
+std::string shownValue(const core::ProgramState& st, const core::OptionSet& o,
+                       const OptionField& f) {
+  switch (f.editor) {
+    case FieldEditor::None: return "";
+    case FieldEditor::Toggle:
+      return choiceWord(f.kind, f.home == FieldHome::SelectionSwitch
+                                    ? st.run.selectionOn
+                                    : valueAt<uint8_t>(o, f.offset));
+    case FieldEditor::List: return listEntry(valueAt<uint8_t>(o, f.offset));
+    case FieldEditor::Integer: return std::to_string(valueAt<int16_t>(o, f.offset));
+    case FieldEditor::LongInteger: {
+      const int32_t v = f.size == 4 ? valueAt<int32_t>(o, f.offset) : valueAt<int16_t>(o, f.offset);
+      return v == 0 ? "" : std::to_string(v);
+    }
+    case FieldEditor::Real: {
+      const double v = valueAt<double>(o, f.offset);
+      if (f.blankWhenMissing && v == core::systemMissing) return "";
+      return report::formatNumberLeft(st, v, f.shownWidth ? f.shownWidth : 10, f.decimals);
+    }
+    case FieldEditor::Text: {
+      if (f.home == FieldHome::KeyboardFileName) return st.ui.dialog.keyboardFileName;
+      const char* p = reinterpret_cast<const char*>(&o) + f.offset;
+      return std::string(p + 1, std::min<size_t>(uint8_t(p[0]), size_t(f.capacity())));
+    }
+  }
+  return "";
+}
+
+// The rows of the fields a dialog shows in simulation item `item`, from the
+// first to the last that serves it.
+std::vector<OptionField> dialogFields(const OptionDialog& d, int item) {
+  std::vector<OptionField> out;
+  for (int n = d.first; n <= d.last; ++n) {
+    OptionField f = optionField(n, item);
+    if (f.editor != FieldEditor::None) out.push_back(f);
+  }
+  return out;
+}
+
+void drawDivider(core::ProgramState& st, const OptionDialog& d, int item) {
+  auto& s = st.screen;
+  const int row = d.dividerRow + (d.dividerPlusItem ? item : 0);
+  const std::string line(size_t(d.right - d.left - 1), '\xC4');
+  if (d.divider == Divider::Joined)
+    screen::writeString(s, d.left, row, normalAttr(st), "\xC3" + line + "\xB4");
+  else if (d.divider == Divider::Inner)
+    screen::writeString(s, d.left + 1, row, screen::attr(s.colours.menuFg, s.colours.menuBg), line);
 }
 
 // Closes the boxes opened since the depth `depth`, the dialog's own among them.
@@ -81,8 +91,8 @@ void closeDialogBoxes(core::ProgramState& st, size_t depth) {
   while (st.screen.boxes.size() > depth) screen::closeBox(st.screen);
 }
 
-// The second dialog of a bivariate or random simulation, by its estimator.
-bool chainedDialog(int estimator, int& first, int& last) {
+// The group fields an estimator needs, as a second dialog.
+bool estimatorDialog(int estimator, int& first, int& last) {
   switch (estimator) {
     case 12:
     case 14:
@@ -106,130 +116,22 @@ void openDialogFrame(core::ProgramState& st, int left, int top, int right, int b
 }
 
 void drawDialogLayout(core::ProgramState& st, const core::OptionSet& o, int first) {
-  auto& s = st.screen;
+  const OptionDialog* d = optionDialog(first);
+  if (!d) return;
+  const int item = simulationItem(st);
+  const std::vector<OptionField> fields = dialogFields(*d, item);
+  if (fields.empty()) return;
+  int top = fields.front().row, bottom = top;
+  for (const OptionField& f : fields) top = std::min(top, f.row), bottom = std::max(bottom, f.row);
   st.report.windowTextAttr = normalAttr(st);
-  auto at = [&st](int col, int row, const std::string& text) {
-    report::writeAt(st, col, row, text);
-  };
-  switch (first) {
-    case 1:
-      openDialogFrame(st, 7, 5, 57, 17);
-      at(9, 6,
-         mv('5') + "Width : " + str(o.outputWidth) + nl('3') + "On disk : " +
-             noYes(o.outputToDisk) + nl('1') + "File name : " + o.reportFileName.str() +
-             nl('0') + nl('0') + "On printer : " + noYes(o.outputToPrinter) + mv('?') +
-             "Device : " + listEntry(o.printerDevice) + nl('2') + "FormFeed : " +
-             noYes(o.printerFormFeed) + mv(';') + "Ext. Ascii : " + noYes(o.extendedAscii) +
-             nl('2') + "Linefeed : " + noYes(o.printerLineFeed) + nl('0') + "Initialise : " +
-             o.printerInit.str() + nl('1') + nl('1') + "Data disk : " + o.dataDirectory.str() +
-             nl('0') + "Beep on error: " + noYes(o.beepOnError));
-      break;
-    case 13:
-      openDialogFrame(st, 26, 6, 65, 11);
-      at(27, 7,
-         " Type of table : " + choiceWord(11, o.crosstabTableType) + nl('1') +
-             "Sort table by : " + choiceWord(5, o.crosstabSortBy) + nl('1') +
-             "Table content : " + noYes(o.crosstabContents) + mv('7') +
-             o.crosstabContentList.str() + nl('4') + "Statistics : " +
-             noYes(o.crosstabStatistics) + mv('7') + o.crosstabStatisticList.str());
-      break;
-    case 19:
-      openDialogFrame(st, 7, 6, 54, 8);
-      at(9, 7, "File name : " + st.ui.dialog.keyboardFileName);
-      break;
-    case 20:
-      openDialogFrame(st, 14, 5, 57, 11);
-      at(15, 6,
-         mv('2') + "Selection : " + noYes(st.run.selectionOn) + nl('0') + nl('2') +
-             "Condition 1 : " + pad(o.cond1VarName.str(), 10) + pad(o.cond1Operator.str(), 6) +
-             o.cond1Value.str() + nl('6') + choiceWord(4, o.condJoin) + nl('2') +
-             "Condition 2 : " + pad(o.cond2VarName.str(), 10) + pad(o.cond2Operator.str(), 6) +
-             o.cond2Value.str());
-      screen::writeString(s, 14, 7, normalAttr(st),
-                          "\xC3" + std::string(42, '\xC4') + "\xB4");
-      break;
-    case 29: directionDialog(st, 41, 5, o.wilcoxonTwoTailed); break;
-    case 30:
-      openDialogFrame(st, 27, 4, 66, 7);
-      at(30, 5,
-         "Values of X : " + pad(str(o.mwGroup1), 13) + str(o.mwGroup2) + nl('2') +
-             "Direction : " + dir(o.mwTwoTailed));
-      break;
-    case 34:
-      openDialogFrame(st, 26, 5, 78, 15);
-      at(28, 6,
-         mv('7') + "Table : " + noYes(o.freqTable) + mv(':') + "Sort by : " +
-             choiceWord(5, o.freqSortBy) + nl('3') + "Bar chart : " + noYes(o.freqBarChart) +
-             nl('3') + "Histogram : " + noYes(o.freqHistogram) + mv('6') + "Orientation : " +
-             choiceWord(12, o.freqVertical) + nl('M') + "Number : " + str(o.freqIntervals) +
-             nl('L') + "Minimum : " + report::formatNumberLeft(st, o.freqHistMinimum, 10, 3) +
-             nl('J') + "Increment : " +
-             report::formatNumberLeft(st, o.freqHistIncrement, 10, 3) + nl('M') +
-             "Normal : " + noYes(o.freqNormal) + nl('0') + "Descriptives : " +
-             noYes(o.freqDescriptives) + nl('1') + "Percentiles : " +
-             noYes(o.freqPercentiles) + mv(';') + "Number : " + str(o.freqPercentileCount));
-      break;
-    case 46:
-      openDialogFrame(st, 28, 10, 66, 13);
-      at(30, 11,
-         mv('7') + "Type : " + choiceWord(10, o.medianExtended) + nl('0') + "Values of X : " +
-             pad(str(o.medianGroup1), 13) + str(o.medianGroup2));
-      break;
-    case 49: directionDialog(st, 42, 6, o.signTwoTailed); break;
-    case 50:
-      openDialogFrame(st, 15, 11, 66, 16);
-      at(17, 12,
-         mv(':') + "Estimator : " + listEntry(o.nparMatrixEstimator) + nl('0') +
-             "Exact probabilities : " + noYes(o.nparMatrixExactProb) + nl(':') +
-             "Direction : " + dir(o.twoTailed) + nl('5') + "Missing values : " +
-             choiceWord(6, o.missingPairwise));
-      break;
-    case 55:
-      openDialogFrame(st, 37, 5, 77, 9);
-      at(40, 6,
-         mv('5') + "Design : " + choiceWord(9, o.ttestIndependent) + nl('0') +
-             "Values of X : " + pad(str(o.ttestGroup1), 13) + str(o.ttestGroup2) + nl('2') +
-             "Direction : " + dir(o.twoTailed));
-      break;
-    case 60:
-      openDialogFrame(st, 37, 6, 77, 11);
-      at(38, 7,
-         "  Exact probabilities : " + noYes(o.corrExactProb) + nl('<') + "Direction : " +
-             dir(o.twoTailed) + nl('7') + "Missing values : " +
-             choiceWord(6, o.missingPairwise) + nl('1') + "Cross-product/Covariance : " +
-             noYes(o.corrCrossProducts));
-      break;
-    case 65:
-      openDialogFrame(st, 37, 4, 76, 8);
-      at(40, 5,
-         "  Range of X : " + pad(str(o.onewayRangeLow), 13) + str(o.onewayRangeHigh) +
-             nl('0') + "Descriptives : " + noYes(o.onewayDescriptives) + nl('0') +
-             "Confidence interval : " + str(o.onewayConfidenceLevel));
-      break;
-    case 70: simulationLayout(st, o); break;
-    case 88:
-      openDialogFrame(st, 29, 8, 66, 11);
-      at(30, 9, "Values of X : " + pad(str(o.mosesGroup1), 13) + str(o.mosesGroup2));
-      screen::writeString(s, 31, 10, normalAttr(st), "Outliers to remove : ");
-      if (o.mosesOutliers != 0) at(52, 10, pad(str(o.mosesOutliers), 13));
-      break;
-    case 91:
-      openDialogFrame(st, 37, 7, 65, 12);
-      at(39, 8,
-         "     Direction : " + dir(o.regrTwoTailed) + nl('0') + "Plot X and Y   : " +
-             noYes(o.regrPlotXY) + nl('0') + "Plot residuals : " + noYes(o.regrPlotResiduals) +
-             nl('0') + "Conf. interval : " + str(o.regrConfidenceLevel));
-      break;
-    case 95:
-      openDialogFrame(st, 29, 7, 66, 9);
-      at(30, 8, "Values of X : " + pad(str(o.ksGroup1), 13) + str(o.ksGroup2));
-      break;
-    case 101:
-      openDialogFrame(st, 29, 9, 66, 11);
-      screen::writeString(s, 31, 10, normalAttr(st),
-                          "Range of X : " + pad(str(o.kwRangeLow), 13) + str(o.kwRangeHigh));
-      break;
-    default: break;
+  openDialogFrame(st, d->left, top - 1, d->right, bottom + 1);
+  drawDivider(st, *d, item);
+  for (const OptionField& f : fields) {
+    const std::string label = f.label;
+    const int labelColumn = f.labelColumn ? f.labelColumn : f.column - int(label.size());
+    if (!label.empty()) screen::writeString(st.screen, labelColumn, f.row, normalAttr(st), label);
+    const std::string value = shownValue(st, o, f);
+    if (!value.empty()) screen::writeString(st.screen, f.column, f.row, normalAttr(st), value);
   }
 }
 
@@ -254,6 +156,7 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
   st.dialogCancelled = false;
   const std::string savedName = st.options.reportFileName.str();
   core::OptionSet work = st.options;
+  const int item = simulationItem(st);
   drawDialogLayout(st, work, first);
   int current = first;
   bool backwards = false;  // a passed-over field keeps the direction of travel
@@ -262,7 +165,7 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
     d.lastKey = 0;
     d.upperCase = true;
     bool accepted = true;
-    if (!fieldPassedOver(work, current)) {
+    if (!fieldPassedOver(work, current, item)) {
       accepted = runOptionField(st, work, current);
       passedOver = 0;
       backwards = d.lastKey == k::ShiftTab || d.lastKey == k::Up;
@@ -294,12 +197,17 @@ void runDialog(core::ProgramState& st, int first, int last, size_t depth) {
     st.options = work;
     if (st.options.outputToPrinter) report::openPrinter(st, st.options.printerDevice);
   }
-  if (first == 20) data::resolveSelection(st);
+  // The case selection's constants follow its texts however the dialog was left.
+  bool selection = false;
   int second = 0, secondLast = 0;
-  // Only the bivariate and random simulations have an estimator that needs one;
-  // the univariate dialog edits the other estimator byte.
-  if (!st.dialogCancelled && first == 70 && simulationItem(st) != 1 &&
-      chainedDialog(st.options.simEstimator, second, secondLast)) {
+  for (int n = first; n <= last; ++n) {
+    const OptionField f = optionField(n, item);
+    selection = selection || f.check == FieldCheck::Selection;
+    if (!st.dialogCancelled && f.choosesSecondDialog)
+      estimatorDialog(valueAt<uint8_t>(st.options, f.offset), second, secondLast);
+  }
+  if (selection) data::resolveSelection(st);
+  if (second != 0) {
     // The second dialog closes the first one's box with its own.
     runDialog(st, second, secondLast, depth);
     return;

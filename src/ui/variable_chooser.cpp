@@ -176,9 +176,8 @@ void searchName(core::ProgramState& st, Chooser& c) {
   screen::beep(st.screen, 800, 100);
 }
 
-}  // namespace
-
-void chooseVariables(core::ProgramState& st) {
+// Opens the chooser's window on its first page.
+Chooser openChooser(core::ProgramState& st) {
   auto& s = st.screen;
   const auto& colours = s.colours;
   Chooser c;
@@ -191,6 +190,81 @@ void chooseVariables(core::ProgramState& st) {
                       std::string(1, char(0xCC)) + report::replicate(char(0xCD), 78) + char(0xB9));
   screen::cursorHidden(s);
   showVariablePage(st, c, 1);
+  return c;
+}
+
+// The keys that change marks: of the current variable (`mark`, null on a blank
+// entry) or of all of them. False for any other key.
+bool markByKey(core::ProgramState& st, Chooser& c, int key, char* mark, bool onEntry) {
+  switch (key) {
+    case 'X':
+    case 'Y':
+    case 'Z':
+      if (mark) *mark = char(key + 32);
+      if (onEntry) moveRight(c);
+      return true;
+    case k::Space:
+      if (st.screen.lastKeyCtrl) {
+        forEveryVariable(st, [](char& m) { m = ' '; });
+        showVariablePage(st, c, c.page);
+      } else {
+        if (mark) *mark = ' ';
+        if (onEntry) moveRight(c);
+      }
+      return true;
+    case k::CtrlX:
+    case k::CtrlY:
+    case k::CtrlZ: {
+      char m = char('x' + (key - k::CtrlX));
+      forEveryVariable(st, [m](char& x) { x = m; });
+      int col = c.column, row = c.row;
+      showVariablePage(st, c, c.page);
+      c.column = col;
+      c.row = row;
+      return true;
+    }
+    case k::Del:
+      if (mark) *mark = ' ';
+      return true;
+    case k::ShiftF3:
+      forEveryVariable(st, [](char& m) { m = m == 'x' ? 'y' : m == 'y' ? 'x' : m; });
+      showVariablePage(st, c, c.page);
+      return true;
+    default: return false;
+  }
+}
+
+// The keys that move through the entries and pages. False for any other key.
+bool moveByKey(core::ProgramState& st, Chooser& c, int key, bool onEntry) {
+  switch (key) {
+    case k::Right:
+      if (onEntry) moveRight(c);
+      return true;
+    case k::Left:
+      if (onEntry) moveLeft(c);
+      return true;
+    case k::Down:
+      if (onEntry) moveDown(c);
+      return true;
+    case k::Up:
+      if (onEntry) moveUp(c);
+      return true;
+    case k::Home: c.column = c.row = 1; return true;
+    case k::PgDn:
+      if (c.last < c.n) showVariablePage(st, c, c.page + 1);
+      return true;
+    case k::PgUp:
+      if (c.page > 1) showVariablePage(st, c, c.page - 1);
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void chooseVariables(core::ProgramState& st) {
+  auto& s = st.screen;
+  Chooser c = openChooser(st);
   for (;;) {
     showPageKeys(st, c);
     int position = c.current();
@@ -201,65 +275,15 @@ void chooseVariables(core::ProgramState& st) {
     int key = screen::readKey(s);
     if (key >= 'a' && key <= 'z') key -= 32;
     char* mark = v != 0 ? &st.data.dict.variables[size_t(v)].mark : nullptr;
-    switch (key) {
-      case 'X':
-      case 'Y':
-      case 'Z':
-        if (mark) *mark = char(key + 32);
-        if (onEntry) moveRight(c);
-        break;
-      case k::Space:
-        if (s.lastKeyCtrl) {
-          forEveryVariable(st, [](char& m) { m = ' '; });
-          showVariablePage(st, c, c.page);
-        } else {
-          if (mark) *mark = ' ';
-          if (onEntry) moveRight(c);
-        }
-        break;
-      case k::CtrlX:
-      case k::CtrlY:
-      case k::CtrlZ: {
-        char m = char('x' + (key - k::CtrlX));
-        forEveryVariable(st, [m](char& x) { x = m; });
-        int col = c.column, row = c.row;
-        showVariablePage(st, c, c.page);
-        c.column = col;
-        c.row = row;
-        break;
+    if (!markByKey(st, c, key, mark, onEntry) && !moveByKey(st, c, key, onEntry)) {
+      switch (key) {
+        case k::F1: showHelp(st, chooserHelpTopic); break;
+        case k::F2: browseReport(st); break;
+        case k::F5:
+          if (c.n > 0) searchName(st, c);
+          break;
+        default: break;
       }
-      case k::Del:
-        if (mark) *mark = ' ';
-        break;
-      case k::ShiftF3:
-        forEveryVariable(st, [](char& m) { m = m == 'x' ? 'y' : m == 'y' ? 'x' : m; });
-        showVariablePage(st, c, c.page);
-        break;
-      case k::Right:
-        if (onEntry) moveRight(c);
-        break;
-      case k::Left:
-        if (onEntry) moveLeft(c);
-        break;
-      case k::Down:
-        if (onEntry) moveDown(c);
-        break;
-      case k::Up:
-        if (onEntry) moveUp(c);
-        break;
-      case k::Home: c.column = c.row = 1; break;
-      case k::PgDn:
-        if (c.last < c.n) showVariablePage(st, c, c.page + 1);
-        break;
-      case k::PgUp:
-        if (c.page > 1) showVariablePage(st, c, c.page - 1);
-        break;
-      case k::F1: showHelp(st, chooserHelpTopic); break;
-      case k::F2: browseReport(st); break;
-      case k::F5:
-        if (c.n > 0) searchName(st, c);
-        break;
-      default: break;
     }
     // The entry that was highlighted goes back to the normal colour when it is still shown.
     if (onEntry && key != k::F5 && key != k::PgDn && key != k::Del && position >= c.first &&

@@ -12,16 +12,27 @@
 #include "report/report_file.h"
 #include "screen/screen.h"
 
-TEST(HelpTopics, FieldTopicsFollowTheirDialogs) {
-  struct Case {
-    int field, topic;
+// Every field number, 1 to 102, opens the topic of its dialog group. Field 29
+// is the Wilcoxon direction (menu topic 31), 49 the sign test's (32), 94 the
+// regression confidence level (69); numbers no dialog edits keep the topic of
+// the group they stand in.
+TEST(HelpTopics, EveryFieldNumberOpensItsTopic) {
+  struct Range {
+    int first, last, topic;
   };
-  // Field 29 is the Wilcoxon direction (menu topic 31), 49 the sign test's (32),
-  // 94 the regression confidence level (69); the rest as the topic table has them.
-  for (Case c : {Case{1, 42}, {6, 42}, {7, 43}, {19, 44}, {20, 46}, {27, 46}, {29, 31},
-                 {33, 43}, {45, 49}, {49, 32}, {68, 53}, {91, 69}, {92, 68}, {94, 69},
-                 {100, 19}, {102, 58}})
-    EXPECT_EQ(app::fieldHelpTopic(c.field), c.topic) << "field " << c.field;
+  const Range expected[] = {
+      {1, 6, 42},   {7, 12, 43},  {13, 14, 50}, {15, 16, 51}, {17, 18, 52},   {19, 19, 44},
+      {20, 27, 46}, {28, 28, 47}, {29, 29, 31}, {30, 32, 57}, {33, 33, 43},   {34, 42, 48},
+      {43, 45, 49}, {46, 48, 61}, {49, 49, 32}, {50, 51, 62}, {52, 53, 63},   {54, 54, 43},
+      {55, 58, 54}, {59, 59, 43}, {60, 61, 55}, {62, 63, 56}, {64, 64, 43},   {65, 68, 53},
+      {69, 69, 42}, {70, 72, 64}, {73, 76, 65}, {77, 84, 66}, {85, 86, 67},   {87, 87, 42},
+      {88, 90, 60}, {91, 91, 69}, {92, 92, 68}, {93, 94, 69}, {95, 96, 59},   {97, 99, 42},
+      {100, 100, 19}, {101, 102, 58}};
+  int checked = 0;
+  for (const Range& r : expected)
+    for (int f = r.first; f <= r.last; ++f, ++checked)
+      EXPECT_EQ(app::fieldHelpTopic(f), r.topic) << "field " << f;
+  EXPECT_EQ(checked, 102);  // the ranges above leave no number out
 }
 
 // The hook keeps the menu position the menu bar reports as the current one, so

@@ -14,6 +14,7 @@
 #include "data/dictionary.h"
 #include "dialog_harness.h"
 #include "ui/dialog.h"
+#include "ui/dialog_table.h"
 #include "ui/editors.h"
 
 namespace {
@@ -46,12 +47,17 @@ std::vector<Dialog> dialogList() {
 }
 const std::vector<Dialog> dialogs = dialogList();
 
-TEST(DialogGoldenList, EveryCommandWithADialogHasAGolden) {
+// A command's first field starts a dialog row (else nothing would be drawn),
+// and every dialog row is opened by a command or by saving keyboard data.
+TEST(DialogGoldenList, CommandsAndDialogRowsAgree) {
   for (const app::CommandSpec& c : app::commandTable()) {
-    if (c.firstField == 0) continue;
-    bool found = false;
-    for (const Dialog& d : dialogs) found = found || (d.command == c.code && d.first == c.firstField);
-    EXPECT_TRUE(found) << c.code;
+    if (c.firstField != 0) EXPECT_NE(ui::optionDialog(c.firstField), nullptr) << c.code;
+  }
+  for (const ui::OptionDialog& d : ui::dialogTable()) {
+    bool opened = d.first == 19;
+    for (const app::CommandSpec& c : app::commandTable())
+      opened = opened || c.firstField == d.first;
+    EXPECT_TRUE(opened) << d.name;
   }
 }
 

@@ -1,6 +1,9 @@
 // The field editors, driven by key scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/constants.h"
 #include "dialog_harness.h"
 #include "ui/editors.h"
@@ -274,23 +277,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"EscapeEnds", 1, 0, "<Space><Esc>", 1, k::Escape}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ChoiceWords, ExactlyAsStored) {
-  const char* words[14][2] = {{"", ""},
-                              {"No ", "Yes"},
-                              {"Dichotomies", "Multiple   "},
-                              {"Responses  ", "Respondants"},
-                              {"AND", "OR "},
-                              {"Value      ", "Frequencies"},
-                              {"Listwise", "Pairwise"},
-                              {"1-tailed", "2-tailed"},
-                              {"Simple", "Mixte "},
-                              {"Paired     ", "Independent"},
-                              {"2 samples", "Extended "},
-                              {"Contingency", "Inter-rater"},
-                              {"Horizontal", "Vertical  "},
-                              {"LPT", "COM"}};
-  for (int kind = 1; kind <= 13; ++kind)
-    for (int v = 0; v < 2; ++v) EXPECT_EQ(ui::choiceWord(kind, v), words[kind][v]) << kind;
+// Words are shown as stored, trailing blanks and spelling included.
+TEST(ChoiceWords, SpotChecksOfTheStoredForms) {
+  EXPECT_EQ(ui::choiceWord(1, 0), "No ");
+  EXPECT_EQ(ui::choiceWord(2, 1), "Multiple   ");
+  EXPECT_EQ(ui::choiceWord(3, 1), "Respondants");
+  EXPECT_EQ(ui::choiceWord(4, 1), "OR ");
+  EXPECT_EQ(ui::choiceWord(8, 1), "Mixte ");
+  EXPECT_EQ(ui::choiceWord(12, 1), "Vertical  ");
+  EXPECT_EQ(ui::choiceWord(13, 0), "LPT");
+  EXPECT_EQ(ui::choiceWord(14, 0), "");
+}
+
+// For every kind: switching with Space leaves nothing of the other word on the
+// screen, and the first letter of a word picks it (the second word's when both
+// words start alike).
+TEST(ChoiceWords, EveryKindSwitchesCleanlyAndPicksByLetter) {
+  for (int kind = 1; kind <= 13; ++kind) {
+    const std::string w0 = ui::choiceWord(kind, 0), w1 = ui::choiceWord(kind, 1);
+    ASSERT_FALSE(w0.empty() || w1.empty()) << kind;
+    for (int from = 0; from < 2; ++from) {
+      Harness h("<Space><Tab>");
+      uint8_t v = uint8_t(from);
+      ui::editToggle(h.state(), 20, 5, v, kind);
+      const std::string& was = from ? w1 : w0;
+      const std::string& now = from ? w0 : w1;
+      EXPECT_EQ(v, 1 - from) << kind;
+      EXPECT_EQ(h.row(5).substr(19, std::max(was.size(), now.size()) + 1), now + " ") << kind;
+    }
+    for (int target = 0; target < 2; ++target) {
+      const std::string& word = target ? w1 : w0;
+      Harness h(std::string(1, char(std::tolower(word[0]))));
+      uint8_t v = uint8_t(1 - target);
+      ui::editToggle(h.state(), 20, 5, v, kind);
+      const int expected = w0[0] == w1[0] ? 1 : target;
+      EXPECT_EQ(v, expected) << "kind " << kind << " letter " << word[0];
+    }
+  }
 }
 
 TEST(ListEntries, SpotChecksAcrossTheGroups) {

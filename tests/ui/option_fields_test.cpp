@@ -23,44 +23,6 @@ namespace {
 using dialog_testing::Harness;
 namespace fs = std::filesystem;
 
-// What the layout must show at a field's position for its value in `o`.
-std::string shownValue(core::ProgramState& st, const ui::OptionField& f,
-                       const core::OptionSet& o) {
-  const char* p = reinterpret_cast<const char*>(&o) + f.offset;
-  switch (f.editor) {
-    case ui::FieldEditor::Toggle:
-      return ui::choiceWord(f.kind, f.offset < 0 ? st.run.selectionOn : uint8_t(*p));
-    case ui::FieldEditor::List: return ui::listEntry(uint8_t(*p));
-    case ui::FieldEditor::Integer: {
-      int16_t v;
-      std::memcpy(&v, p, 2);
-      return std::to_string(v);
-    }
-    case ui::FieldEditor::Real: {
-      double v;
-      std::memcpy(&v, p, 8);
-      // The confidence value and alpha are drawn 4 wide when the dialog opens.
-      int width = f.number == 76 || f.number == 86 ? 4 : 10;
-      return report::trimBlanks(report::formatNumberLeft(st, v, width, f.decimals));
-    }
-    case ui::FieldEditor::None: return "";
-    case ui::FieldEditor::LongInteger: {
-      int32_t v = 0;
-      if (f.number == 72) std::memcpy(&v, p, 4);
-      else {
-        int16_t w;
-        std::memcpy(&w, p, 2);
-        v = w;
-      }
-      return v == 0 ? "" : std::to_string(v);
-    }
-    case ui::FieldEditor::Text:
-    case ui::FieldEditor::Selection:
-      return f.offset < 0 ? st.ui.dialog.keyboardFileName : std::string(p + 1, uint8_t(p[0]));
-  }
-  return "";
-}
-
 struct Range {
   int first, last, command;
 };
@@ -73,72 +35,118 @@ std::vector<Range> dialogRanges() {
   return out;
 }
 
-// Every field's value stands at the field's position, just after its label,
-// in the dialog as drawn. The values are made distinct from the shipped ones so
-// that a field that points at the wrong option shows up.
-TEST(DialogLayout, EveryFieldStandsWhereTheTableSays) {
+// Options unlike the shipped ones, so that no value is blank or zero.
+void distinctOptions(core::ProgramState& st) {
+  core::OptionSet& o = st.options;
+  o.mwGroup1 = 11, o.mwGroup2 = 12, o.medianGroup1 = 13, o.medianGroup2 = 14;
+  o.ttestGroup1 = 15, o.ttestGroup2 = 16, o.onewayRangeLow = 17, o.onewayRangeHigh = 18;
+  o.mosesGroup1 = 19, o.mosesGroup2 = 20, o.mosesOutliers = 21, o.ksGroup1 = 22;
+  o.ksGroup2 = 23, o.kwRangeLow = 24, o.kwRangeHigh = 25, o.simSampleSize = 500;
+  o.simSeed = 777, o.freqHistMinimum = 1.5, o.freqHistIncrement = 2.25;
+  o.simHistMinimum = 3.5, o.simHistIncrement = 4.25, o.simConfidenceLevel = 90;
+  o.crosstabTableType = 1, o.missingPairwise = 1, o.freqVertical = 1, o.simVertical = 1;
+  // Without a data set a variable name would be refused; the operators stand alone.
+  o.cond1Operator.set(">="), o.cond2Operator.set("<>");
+  o.condJoin = 1, o.printerInit.set("<27>E"), o.dataDirectory.set("/tmp");
+  o.ttestIndependent = 1;
+  st.ui.dialog.keyboardFileName = "KEYS";
+}
+
+// Walking through a dialog with Tab, every field's editor opens on the value
+// the dialog showed when it opened, at the same place: the text there starts
+// as it did and its first cell is in the input colour.
+TEST(DialogLayout, EveryEditorOpensOnTheValueItsDialogShows) {
   for (const Range& r : dialogRanges()) {
-    Harness h("");
+    std::string keys;
+    for (int n = r.first; n <= r.last; ++n) keys += "<F1><Tab>";
+    Harness h(keys + "<Esc>");
     auto& st = h.state();
     st.commandCode = core::CommandCode(r.command);
-    core::OptionSet& o = st.options;
-    o.mwGroup1 = 11, o.mwGroup2 = 12, o.medianGroup1 = 13, o.medianGroup2 = 14;
-    o.ttestGroup1 = 15, o.ttestGroup2 = 16, o.onewayRangeLow = 17, o.onewayRangeHigh = 18;
-    o.mosesGroup1 = 19, o.mosesGroup2 = 20, o.mosesOutliers = 21, o.ksGroup1 = 22;
-    o.ksGroup2 = 23, o.kwRangeLow = 24, o.kwRangeHigh = 25, o.simSampleSize = 500;
-    o.simSeed = 777, o.freqHistMinimum = 1.5, o.freqHistIncrement = 2.25;
-    o.simHistMinimum = 3.5, o.simHistIncrement = 4.25, o.simConfidenceLevel = 90;
-    o.crosstabTableType = 1, o.missingPairwise = 1, o.freqVertical = 1, o.simVertical = 1;
-    o.cond1VarName.set("AGE"), o.cond1Operator.set(">="), o.cond1Value.set("30");
-    o.cond2VarName.set("SEX"), o.cond2Operator.set("<>"), o.cond2Value.set("W");
-    o.condJoin = 1, o.printerInit.set("<27>E"), o.dataDirectory.set("data/x");
-    st.ui.dialog.keyboardFileName = "keys";
-    ui::drawDialogLayout(st, o, r.first);
-    int item = ui::simulationItem(st);
-    for (int n = r.first; n <= r.last; ++n) {
-      ui::OptionField f = ui::optionField(n, item);
-      if (f.editor == ui::FieldEditor::None) continue;
-      std::string row = h.row(f.row);
-      std::string value = shownValue(st, f, o);
-      EXPECT_EQ(row.substr(size_t(f.column - 1), value.size()), value)
-          << "field " << n << " of command " << r.command << "\n" << row;
-      std::string label = f.label;
-      // The seed's and the confidence value's labels stand apart from their values.
-      if (label.empty() || n == 72 || n == 76) continue;
-      EXPECT_EQ(row.substr(size_t(f.column - 1) - label.size(), label.size()), label)
-          << "label of field " << n << "\n" << row;
-    }
+    distinctOptions(st);
+    std::vector<std::string> opened;  // the screen rows as the dialog opened
+    std::vector<int> seen;
+    const uint8_t input = screen::attr(st.screen.colours.inputFg, st.screen.colours.panelBg);
+    st.dialogHotKeyHook = [&](int, int, int) {
+      const int n = st.ui.dialog.currentField;
+      seen.push_back(n);
+      const ui::OptionField f = ui::optionField(n, ui::simulationItem(st));
+      if (opened.empty())
+        for (int row = 1; row <= 25; ++row) opened.push_back(screen::rowText(st.screen, row));
+      // The value as shown: up to a gap of two blanks or the frame.
+      std::string was = opened[size_t(f.row - 1)].substr(size_t(f.column - 1));
+      was = report::trimBlanks(was.substr(0, std::min(was.find("  "), was.find("\xE2"))));
+      const std::string now = h.row(f.row).substr(size_t(f.column - 1));
+      EXPECT_EQ(now.substr(0, was.size()), was) << "field " << n << " of command " << r.command;
+      EXPECT_EQ(st.screen.cells[size_t((f.row - 1) * 80 + f.column - 1)].attr, input)
+          << "field " << n << " of command " << r.command;
+    };
+    ui::runOptionDialog(st, r.first, r.last);
+    EXPECT_FALSE(seen.empty()) << r.command;
   }
 }
 
-TEST(OptionFieldTable, RangesAndEditors) {
+// Each range-checked field refuses one past its limit with the range in the
+// message and keeps the limit itself; the limits are those the dialogs document.
+TEST(OptionFieldRanges, LimitTakenAndOnePastRefused) {
   struct Case {
-    int number;
-    ui::FieldEditor editor;
-    double lo, hi;
-  } cases[] = {{1, ui::FieldEditor::Integer, 60, 255},
-               {30, ui::FieldEditor::Integer, -9999, 9999},
-               {39, ui::FieldEditor::Integer, 2, 100},
-               {68, ui::FieldEditor::Integer, 1, 99},
-               {70, ui::FieldEditor::LongInteger, 10, 20000},
-               {71, ui::FieldEditor::Integer, 100, 20000},
-               {72, ui::FieldEditor::LongInteger, -2147483647, 2147483647},
-               {76, ui::FieldEditor::Real, 0, 100},
-               {86, ui::FieldEditor::Real, 0, 1},
-               {90, ui::FieldEditor::LongInteger, 1, 10000},
-               {33, ui::FieldEditor::None, 0, 0},
-               {12, ui::FieldEditor::None, 0, 0}};
+    int field, command;
+    const char* past;    // typed first: refused
+    const char* limit;   // typed next: kept
+    const char* message;
+  } cases[] = {
+      {1, 102, "59", "60", "Illegal value - Valid range 60 to 255"},
+      {1, 102, "256", "255", "Illegal value - Valid range 60 to 255"},
+      {39, 302, "1", "2", "Illegal value - Valid range 2 to 100"},
+      {45, 302, "101", "100", "Illegal value - Valid range 2 to 100"},
+      {68, 401, "0", "99", "Illegal value - Valid range 1 to 99"},
+      {94, 404, "0", "1", "Illegal value - Valid range 1 to 99"},
+      {71, 602, "99", "100", "Illegal value - Valid range 100 to 20000"},
+      {70, 602, "20001", "20000", "Illegal value - Valid range 10 to 20000"},
+      {70, 602, "9", "10", "Illegal value - Valid range 10 to 20000"},
+      {90, 505, "10001", "10000", "Illegal value - Valid range 1 to 10000"},
+      {76, 602, "100.01", "100", "The value must be between .00    and 100.0  "},
+      {86, 603, "1.0001", "1", "The value must be between .00    and 1.00  "},
+  };
   for (const auto& c : cases) {
-    ui::OptionField f = ui::optionField(c.number, 2);
-    EXPECT_EQ(f.editor, c.editor) << c.number;
-    EXPECT_EQ(f.minimum, c.lo) << c.number;
-    EXPECT_EQ(f.maximum, c.hi) << c.number;
+    const std::string clear = "<Home><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del><Del>";
+    Harness h(clear + c.past + "<Enter><Esc>" + clear + c.limit + "<Enter>");
+    auto& st = h.state();
+    st.commandCode = core::CommandCode(c.command);
+    core::OptionSet o = st.options;
+    ui::runOptionField(st, o, c.field);
+    EXPECT_TRUE(h.sawText(c.message)) << c.field << " " << c.past;
+    ui::OptionField f = ui::optionField(c.field, ui::simulationItem(st));
+    const char* p = reinterpret_cast<const char*>(&o) + f.offset;
+    double kept = 0;
+    if (f.editor == ui::FieldEditor::Real) std::memcpy(&kept, p, 8);
+    else if (f.size == 2) { int16_t v; std::memcpy(&v, p, 2); kept = v; }
+    EXPECT_EQ(kept, std::stod(c.limit)) << c.field;
   }
-  EXPECT_EQ(ui::optionField(73, 1).kind, 21);
-  EXPECT_EQ(ui::optionField(73, 2).last, 20);
-  EXPECT_STREQ(ui::optionField(85, 2).label, "Power estimate : ");
-  EXPECT_STREQ(ui::optionField(85, 3).label, "Type I error rate : ");
-  EXPECT_EQ(ui::optionField(84, 3).row, 18);
+  // A group value is -9999..9999 and five columns wide, so one past the limit
+  // cannot be typed: the sixth character is not taken.
+  for (const char* typed : {"-9999", "-10000"}) {
+    Harness h(std::string("<Home><Del><Del><Del><Del><Del>") + typed + "<Enter>");
+    core::OptionSet o = h.state().options;
+    ui::runOptionField(h.state(), o, 30);
+    EXPECT_EQ(o.mwGroup1, typed[2] == '9' ? -9999 : -1000) << typed;
+  }
+}
+
+// The estimator field of the univariate simulation picks among the univariate
+// estimators into its own byte; the other simulations pick the pair estimators.
+TEST(OptionFieldRanges, EstimatorFieldFollowsTheMenuItem) {
+  for (int item = 1; item <= 3; ++item) {
+    Harness h("<Right><Down><Enter><Enter>");
+    auto& st = h.state();
+    st.commandCode = core::CommandCode(600 + item);
+    core::OptionSet o = st.options;
+    o.simEstimator = 1;
+    o.simUnivariateEstimator = 21;
+    ui::runOptionField(st, o, 73);
+    EXPECT_EQ(o.simUnivariateEstimator, item == 1 ? 22 : 21) << item;
+    EXPECT_EQ(o.simEstimator, item == 1 ? 1 : 2) << item;
+    EXPECT_TRUE(h.sawText(item == 1 ? "Variance" : "Kendall's Tau-b")) << item;
+  }
 }
 
 // Field 3 on its own: the report file name.
