@@ -137,7 +137,7 @@ struct DataState {
   int32_t bufferPosition = 0;
   int32_t bufferFilePosition = 0;
   int32_t bufferFilled = 0;  // bytes of the read buffer that came from the file
-  int32_t labelBase = 0;  // file offset of the value-label area (SPSS/PC+ sources)
+  int64_t labelBase = 0;  // file offset of the value-label area (SPSS/PC+ and translated sources)
   bool lotusEnd = false;
   LotusRange lotusRange;
 };

@@ -13,7 +13,7 @@ namespace data {
 // counts, the source format and where the data start.
 struct NewDataSet {
   core::Dictionary dict;
-  int32_t labelBase = 0;  // SPSS/PC+: file offset of the label area
+  int64_t labelBase = 0;  // file offset of the label area (SPSS/PC+, translated files)
   core::LotusRange lotusRange;
 };
 

@@ -8,6 +8,7 @@
 
 #include "data/dbase_reader.h"
 #include "data/io_retry.h"
+#include "data/readstat_reader.h"
 #include "data/spss_reader.h"
 #include "data/text_reader.h"
 #include "platform/cp437.h"
@@ -30,6 +31,7 @@ std::string baseName(const std::string& path) {
 DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name) {
   if (hasSpssSignature(reinterpret_cast<const unsigned char*>(head), size))
     return DataFileKind::SpssSystem;
+  if (readStatFormatOf(name) != ReadStatFormat::None) return DataFileKind::ReadStat;
   // The last extension decides: "sales.data.dbf" is a table.
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) return DataFileKind::Unknown;
@@ -82,6 +84,9 @@ bool openDataFile(core::ProgramState& st, const std::string& path,
     case DataFileKind::SpssSystem: opened = openSpssFile(st, f, size, path, name); break;
     case DataFileKind::Dbase: opened = openDbaseFile(st, head, got, size, path, name); break;
     case DataFileKind::Lotus: opened = openLotusFile(st, f, size, path, name, askRange); break;
+    case DataFileKind::ReadStat:
+      opened = openReadStatFile(st, path, readStatFormatOf(name), name);
+      break;
     case DataFileKind::Unknown: report::showErrorWindow(st, invalidFormat); break;
   }
   std::fclose(f);

@@ -17,11 +17,12 @@ namespace data {
 bool openDataFile(core::ProgramState& st, const std::string& path,
                   const LotusRangePrompt& askRange = {});
 
-enum class DataFileKind { Unknown, Text, SpssSystem, Dbase, Lotus };
+enum class DataFileKind { Unknown, Text, SpssSystem, Dbase, Lotus, ReadStat };
 
 // The kind of a file from its first bytes (an SPSS/PC+ signature wins, see
-// hasSpssSignature) and, failing that, from how the last extension of its
-// name begins, in any case: ".DAT", ".CSV", ".TXT", ".DBF", ".WK".
+// hasSpssSignature) and, failing that, from the last extension of its name:
+// one naming a ReadStat format (see readStatFormatOf), else how it begins, in
+// any case: ".DAT", ".CSV", ".TXT", ".DBF", ".WK".
 DataFileKind recogniseDataFile(const char* head, size_t size, const std::string& name);
 
 // A file claiming to be text that holds control bytes (NUL among them) other

@@ -93,7 +93,9 @@ std::string titleOf(const std::string& hostDirectory) {
 
 bool isDataFileName(const std::string& name) {
   static const char* const kExtensions[] = {".DAT", ".CSV", ".TXT", ".DBF",
-                                            ".SPS", ".SYS", ".WKS", ".WK1"};
+                                            ".SPS", ".SYS", ".WKS", ".WK1",
+                                            ".SAV", ".ZSAV", ".POR", ".DTA",
+                                            ".SAS7BDAT", ".XPT"};
   size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
   std::string ext = name.substr(dot);

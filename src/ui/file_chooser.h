@@ -24,7 +24,7 @@ struct FileChooser {
 };
 
 // A file is a data file when its extension, upper-cased, is one of
-// .DAT .CSV .TXT .DBF .SPS .SYS .WKS .WK1.
+// .DAT .CSV .TXT .DBF .SPS .SYS .WKS .WK1 .SAV .ZSAV .POR .DTA .SAS7BDAT .XPT.
 bool isDataFileName(const std::string& name);
 
 // Where an arrow key moves the current entry (1..count) of a page.
