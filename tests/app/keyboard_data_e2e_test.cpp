@@ -71,7 +71,7 @@ TEST(KeyboardData, OpeningAFileLeavesKeyboardMode) {
   writeFile(dir / "A.CSV", "A,B\n1,2\n3,4\n5,6\n");
   testing_support::Run r =
       runKeys(dir, "<Esc>VK5<Enter>7<Enter><F10>VE<Down><Enter>"
-                   "FO<Enter>VC<Ctrl-X><Enter>DDV<Esc>FQY");
+                   "FO<Enter>VC<Ctrl-X><Enter>DDV<Snap><Esc>FQY");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const std::string report = readFile(dir / "ORDINEX.LST");
   const size_t opened = report.find("A.CSV file has been translated");
@@ -79,10 +79,8 @@ TEST(KeyboardData, OpeningAFileLeavesKeyboardMode) {
   EXPECT_NE(report.find("      3.00       2.00      1.00      5.00      3", opened),
             std::string::npos) << report;
   EXPECT_EQ(report.find("KEYBRD1", opened), std::string::npos) << report;
-  std::string lastMenu;
-  for (const std::string& screen : r.screens)
-    if (screen.find("Entry: ") != std::string::npos) lastMenu = screen;
-  EXPECT_NE(lastMenu.find("Entry: FILE    "), std::string::npos) << lastMenu;
+  ASSERT_EQ(r.screens.size(), 1u);
+  EXPECT_NE(r.screens[0].find("Entry: FILE    "), std::string::npos) << r.screens[0];
   fs::remove_all(dir);
 }
 
@@ -90,12 +88,11 @@ TEST(KeyboardData, OpeningAFileLeavesKeyboardMode) {
 // are then saved with Enter), and once saved Quit no longer asks.
 TEST(KeyboardData, QuitAsksWhileTypedDataAreUnsaved) {
   fs::path dir = freshHome("keyboard_quit");
-  testing_support::Run r = runKeys(dir, "<Esc>VK5<Enter>7<Enter><F10>FQNFKDOSE<Enter>FQ");
+  testing_support::Run r = runKeys(dir, "<Esc>VK5<Enter>7<Enter><F10>FQ<Snap>NFKDOSE<Enter>FQ");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  bool asked = false;
-  for (const std::string& screen : r.screens)
-    asked = asked || screen.find("Keyboard data not saved. Quit anyway (Y/N) ?") != std::string::npos;
-  EXPECT_TRUE(asked);
+  ASSERT_EQ(r.screens.size(), 1u);
+  EXPECT_NE(r.screens[0].find("Keyboard data not saved. Quit anyway (Y/N) ?"), std::string::npos)
+      << r.screens[0];
   EXPECT_EQ(readFile(dir / "DOSE.Dat"), " KEYBRD1  KEYBRD2\r\n  5.0000   7.0000\r\n");
   EXPECT_NE(readFile(dir / "ORDINEX.LST").find("Keyboard data saved as " + (dir / "DOSE.Dat").string()),
             std::string::npos);

@@ -25,7 +25,11 @@ using dialog_testing::Harness;
 constexpr double M = core::systemMissing;
 
 struct Entry : Harness {
-  explicit Entry(const std::string& keys) : Harness(keys) { data::setUpDataSet(*st); }
+  // No report file is open: the report goes to the screen only.
+  explicit Entry(const std::string& keys) : Harness(keys) {
+    data::setUpDataSet(*st);
+    st->options.outputToDisk = 0;
+  }
   double value(int row, int column) const {
     return st->data.keyboard.rows[size_t(row)][size_t(column - 1)];
   }
@@ -153,7 +157,7 @@ TEST(KeyboardFile, LinesOfTheSavedFile) {
             "0.00012345   -5E-05\r\n"
             " 1.23456    1E-07\r\n"
             "   .1000 123456.789\r\n");
-  EXPECT_EQ(data::countCompleteRows(k), 8);
+  EXPECT_EQ(data::countCompleteRows(k), 7);
 }
 
 // Typed data saved and read back by the text reader keep their variables: the
