@@ -211,9 +211,12 @@ void readCompressedCases(core::ProgramState& st) {
     const unsigned char* codes =
         reinterpret_cast<const unsigned char*>(d.readBuffer.data()) + d.bufferPosition;
     const int32_t raw = int32_t(std::count(codes, codes + 8, 1));
+    // A file cut inside a group still holds the values before the cut.
+    int32_t rawLeft = raw;
     if (!groupAvailable(st, 8 + 8 * raw)) {
       ended = true;
-      break;
+      if (st.abortFlag) break;
+      rawLeft = std::max<int32_t>(0, (d.bufferFilled - d.bufferPosition - 8) / 8);
     }
     codes = reinterpret_cast<const unsigned char*>(d.readBuffer.data()) + d.bufferPosition;
     const char* values = d.readBuffer.data() + d.bufferPosition + 8;
@@ -222,23 +225,27 @@ void readCompressedCases(core::ProgramState& st) {
         ++row;
         v = 0;
       }
-      ++v;
       const unsigned char c = codes[i];
+      if (c == 1 && rawLeft == 0) break;  // only where the file ends
+      ++v;
       double value = core::systemMissing;
       if (c == 1) {
         std::memcpy(&value, values, 8);
         values += 8;
+        --rawLeft;
       } else if (c != 0) {
         value = double(int(c) - compressedCodeBias);
       }
       if (row <= wanted) b.slot(row, v) = value;
     }
+    if (ended) break;
     d.bufferPosition += 8 + 8 * raw;
   }
   int32_t complete = std::min<int32_t>(v == width ? row : row - 1, wanted);
   b.rowsFilled = uint16_t(complete);
   b.casesRead += complete;
-  if (ended) b.sourceEnded = true;
+  // A cut after the cases wanted (the group of the last one) loses nothing.
+  if (ended && complete < wanted) b.sourceEnded = true;
 }
 
 }  // namespace data
