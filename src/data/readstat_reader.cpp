@@ -62,8 +62,10 @@ struct Translation {
   std::vector<double> row, blankRow;
   int64_t cases = 0;
   int64_t currentCase = -1;
+  size_t labelSetNameMax = 129;
   ReadStatSummary& summary;
   ReadStatResult result = ReadStatResult::Ok;
+  ReadStatFormat format = ReadStatFormat::None;
 };
 
 // The decimals a display format asks for: the digits after its point
@@ -101,6 +103,21 @@ double textSlot(const char* utf8, bool& cut) {
   return slot;
 }
 
+// The library hands over a Stata variable's label-set name as it stands in
+// the file, without an end when it fills its field: read no further than
+// the field's width for the file's version.
+int onMetadata(readstat_metadata_t* metadata, void* ctx) {
+  auto& t = *static_cast<Translation*>(ctx);
+  const int version = readstat_get_file_format_version(metadata);
+  if (t.format == ReadStatFormat::Dta)
+    t.labelSetNameMax = version < 108 ? 9 : version < 118 ? 33 : 129;
+  return READSTAT_HANDLER_OK;
+}
+
+std::string labelSetName(const Translation& t, const char* name) {
+  return name ? std::string(name, strnlen(name, t.labelSetNameMax)) : std::string();
+}
+
 int onVariable(int index, readstat_variable_t* variable, const char* labelSet, void* ctx) {
   auto& t = *static_cast<Translation*>(ctx);
   if (index >= core::maxVariables) {
@@ -122,10 +139,12 @@ int onVariable(int index, readstat_variable_t* variable, const char* labelSet, v
     }
   }
   VariableFacts f;
-  f.name = platform::fromHostText(readstat_variable_get_name(variable));
+  // The library gives no text (a null pointer) for an empty name or label.
+  const char* name = readstat_variable_get_name(variable);
   const char* label = readstat_variable_get_label(variable);
+  if (name) f.name = platform::fromHostText(name);
   if (label) f.label = platform::fromHostText(label);
-  if (labelSet) f.labelSet = labelSet;
+  f.labelSet = labelSetName(t, labelSet);
   f.decimals = c.text ? 0 : decimalsOfFormat(readstat_variable_get_format(variable));
   t.columns.resize(size_t(index) + 1);
   t.facts.resize(size_t(index) + 1);
@@ -140,7 +159,7 @@ int onValueLabel(const char* labelSet, readstat_value_t value, const char* label
   // Labels of text values and of tagged missing values have no number to sit on.
   if (!labelSet || value.is_system_missing || value.is_tagged_missing || !numericOf(value, key))
     return READSTAT_HANDLER_OK;
-  auto& set = t.labelSets[labelSet];
+  auto& set = t.labelSets[labelSetName(t, labelSet)];
   if (set.size() < size_t(core::maxValueLabels))
     set.push_back({key, platform::fromHostText(label ? label : "").substr(0, core::maxLabelLength)});
   return READSTAT_HANDLER_OK;
@@ -317,9 +336,10 @@ std::vector<std::string> programNames(const std::vector<std::string>& originals)
 ReadStatResult translateReadStat(core::ProgramState& st, const std::string& path,
                                  ReadStatFormat format, const std::string& target,
                                  NewDataSet& out, ReadStatSummary& summary) {
-  Translation t{st, {}, {}, {}, {}, {}, {}, 0, -1, summary, ReadStatResult::Ok};
+  Translation t{st, {}, {}, {}, {}, {}, {}, 0, -1, 129, summary, ReadStatResult::Ok, format};
   std::unique_ptr<readstat_parser_t, ParserFree> parser(readstat_parser_init());
   if (!parser) return ReadStatResult::Invalid;
+  readstat_set_metadata_handler(parser.get(), onMetadata);
   readstat_set_variable_handler(parser.get(), onVariable);
   readstat_set_value_handler(parser.get(), onValue);
   readstat_set_value_label_handler(parser.get(), onValueLabel);

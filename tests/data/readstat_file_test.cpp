@@ -334,4 +334,18 @@ TEST(ReadStatFile, MalformedFilesRefusedKeepingThePreviousDataSet) {
                                                "Invalid format - Not a valid data file");
 }
 
+// Damaged Stata files found by the fuzz target (the first byte of each input
+// chose ".dta"): a label-set name filling its field with no end byte, read to
+// the field's width only (the sanitizer build would catch a read past it),
+// and a variable without a name, which the library gives as no text at all.
+TEST(ReadStatFile, FuzzedFilesRefused) {
+  for (const char* name : {"readstat-dta-label-set-name", "readstat-dta-empty-name"}) {
+    const std::string input =
+        data_testing::readFile(std::string(ORDINEX_SOURCE_DIR) + "/fuzz/regressions/" + name);
+    ASSERT_FALSE(input.empty()) << name;
+    data_testing::expectRefusedKeepingPrevious("fuzzed.dta", input.substr(1),
+                                               "Invalid format - Not a valid data file");
+  }
+}
+
 }  // namespace

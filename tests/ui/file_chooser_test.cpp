@@ -113,6 +113,8 @@ TEST(FileChooser, DataExtensionsAreTestedInCapitals) {
       {"f.SYS", true}, {"g.wks", true}, {"h.Wk1", true}, {"i.bak", false}, {"README", false},
       {"j.", false},   {"k.da", false}, {"l.dat.bak", false}, {"m.csv.txt", true},
       {".dat", false},  // a hidden name, not an extension
+      {"n.sav", true}, {"o.ZSAV", true}, {"p.Por", true}, {"q.dta", true},
+      {"r.SAS7BDAT", true}, {"s.xpt", true}, {"t.sav.bak", false}, {"u.sas7bcat", false},
   };
   for (const auto& [name, listed] : cases) EXPECT_EQ(ui::isDataFileName(name), listed) << name;
 }
