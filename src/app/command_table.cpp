@@ -96,7 +96,7 @@ constexpr CommandSpec table[] = {
   {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, procedures::runAssociationMatrix},
   {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, simulation::runUnivariateSimulation},
   {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, simulation::runBootstrapPair},
-  {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM REAMPLING SIMULATION", "With ", nullptr, simulation::runRandomPair},
+  {603, "Random",             K::PairRunner, 2,  70,  86,   false, "RANDOM RESAMPLING SIMULATION", "With ", nullptr, simulation::runRandomPair},
 };
 // clang-format on
 

@@ -42,7 +42,7 @@ bool checkPair(core::ProgramState& st, int pairX, int pairY) {
     report::writeReportLine(st, st.outOfMemoryFlag
                                     ? std::string(cannotCalculate) +
                                           "there is not enough computer memory available ***"
-                                    : std::string("\r\n*** User interrrupted ***"));
+                                    : std::string("\r\n*** User interrupted ***"));
     return false;
   }
   return true;

@@ -9,9 +9,11 @@ namespace data {
 void reportFileSummary(core::ProgramState& st) {
   const auto& d = st.data.dict;
   report::writeReportLine(st, "The " + st.openFileName + " file contains");
-  report::writeReportLine(st, report::intToText(d.caseCount, 10) + " cases, each consisting of");
+  report::writeReportLine(st, report::intToText(d.caseCount, 10) +
+                                  (d.caseCount == 1 ? " case" : " cases") + ", each consisting of");
   report::writeReportLine(st, report::intToText(d.variableCount, 10) +
-                                  " variables (including system variables)");
+                                  (d.variableCount == 1 ? " variable" : " variables") +
+                                  " (including system variables)");
   report::reportEnd(st);
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 const std::array<const char*, 9> names = {
     "Kendall's Tau-a",         "Kendall's Tau-b",         "Kendall-Stuart's Tau-c",
-    "Somer's D : symetric",    "Somer's D : X dependent", "Somer's D : Y dependent",
-    "Goodman-Kruskall's Gamma", "Spearman's R",           "Pearson's R"};
+    "Somer's D : symmetric",    "Somer's D : X dependent", "Somer's D : Y dependent",
+    "Goodman-Kruskal's Gamma", "Spearman's R",           "Pearson's R"};
 
 std::string starsFor(double p) {
   if (p < 0.001) return "***";

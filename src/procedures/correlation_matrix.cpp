@@ -193,7 +193,7 @@ bool runBlock(core::ProgramState& st, int offX, int offY) {
   const bool going = !st.abortFlag;
   if (!going) {
     report::writeReportLine(st, st.outOfMemoryFlag ? "*** Not enough memory ***"
-                                                   : "*** User interupted ***");
+                                                   : "*** User interrupted ***");
     report::reportEnd(st);
   } else {
     report::writeReportLine(st, title);

@@ -270,9 +270,9 @@ void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s
   // The significance of the taus is that of one direction of association.
   const std::string oneTailed = " (1-tailed)";
   report::writeReportLine(st, blanks(8) + "Statistic" + blanks(17) + "Value" + blanks(10) +
-                                  "Signifiance");
+                                  "Significance");
   report::writeReportLine(st, blanks(8) + "---------" + blanks(17) + "-----" + blanks(10) +
-                                  "-----------" + crlf);
+                                  "------------" + crlf);
   if (listRequests(list, "2"))
     report::writeReportLine(st, s.phi ? "Phi" + formatNumber(st, s.phiOrCramer, 35, 5)
                                       : "Cramer's V" + formatNumber(st, s.phiOrCramer, 29, 5));

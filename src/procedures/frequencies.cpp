@@ -196,7 +196,7 @@ void reportVariable(core::ProgramState& st, int v, int32_t valid, Report report)
   }
   const core::ValueLabelTable labels = data::loadValueLabels(st, v);
   if (st.abortFlag) {
-    report::writeReportLine(st, "\r\n\r\n*** User interrrupted ***");
+    report::writeReportLine(st, "\r\n\r\n*** User interrupted ***");
     return;
   }
   report(labels);
@@ -396,7 +396,7 @@ void runFrequencies(core::ProgramState& st) {
       // Too many values for the table: the histogram, the statistics and the
       // percentiles need every value.
       data::collectValues(st, c.variable);
-      if (st.abortFlag) report::writeReportLine(st, "\r\n\r\n*** User interrrupted ***");
+      if (st.abortFlag) report::writeReportLine(st, "\r\n\r\n*** User interrupted ***");
       else writeFrequencyReport(st, c.variable, labels);
     });
     data::releaseProcedureMemory(st);

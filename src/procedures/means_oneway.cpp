@@ -164,7 +164,7 @@ void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVar
   const core::VariableInfo& x = st.data.dict.variables[size_t(xVariable)];
   report::writeReportLine(st, "");
   report::writeReportLine(st, "Variable" + blanks(28) + "Mean" + blanks(4) + "Std Dev" + blanks(4) +
-                                  "Mimimum" + blanks(3) + "Maximum  Cases");
+                                  "Minimum" + blanks(3) + "Maximum  Cases");
   report::writeReportLine(st, "");
   report::writeReportLine(st, "Entire Population" + blanks(12) +
                                   writeDescriptiveLine(st, set.total, d, decimals));

@@ -59,7 +59,7 @@ void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
     writeReportLine(st, padRight(x + " = " + formatNumberLeft(st, g.code, 12, 2), 17) +
                             formatNumber(st, g.above, 10, 0) + formatNumber(st, g.atOrBelow, 13, 0));
   writeReportLine(st, "\r\n" + blanks(10) + "Cases" + blanks(8) + "Median" + blanks(4) +
-                          "Chi-square" + blanks(4) + "D.F." + blanks(2) + "Signifiance");
+                          "Chi-square" + blanks(4) + "D.F." + blanks(2) + "Significance");
   writeReportLine(st, formatNumber(st, r.cases, 14, 0) + formatNumber(st, r.median, 14, 3) +
                           formatNumber(st, r.chiSquare, 14, 4) + intToText(r.groupCount() - 1, 8) +
                           formatNumber(st, r.p, 12, 4));

@@ -17,7 +17,7 @@ TEST(Record, AnInterruptedRunIsWrittenAsAScriptThatReplaysIt) {
   testing_support::Run live = runKeys(first, "<Esc>FO<Enter>VC<Ctrl-X><Enter>DD<Interrupt>FQ", "--record rec.keys");
   EXPECT_EQ(live.exitCode, 0) << live.stderrText;
   std::string report = readFile(first / "ORDINEX.LST");
-  EXPECT_NE(report.find("*** User interrrupted ***"), std::string::npos) << report;
+  EXPECT_NE(report.find("*** User interrupted ***"), std::string::npos) << report;
   const std::string record = readFile(first / "rec.keys");
   EXPECT_EQ(record, "<Esc>FO<Enter>\nVC<Ctrl-X><Enter>\nDD<Interrupt>FQ\n");
 

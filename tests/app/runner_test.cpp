@@ -49,17 +49,17 @@ TEST(Runner, EscapeInTheFirstPairEndsTheRun) {
   int calls = 0;
   app::runPairs(*f.st, pairCommand("TEST", "WITH "), [&](core::ProgramState&) { ++calls; });
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(f.report(), "TEST:  B1 WITH  A1\r\n\r\n*** User interrrupted ***\r\n" + dashes);
+  EXPECT_EQ(f.report(), "TEST:  B1 WITH  A1\r\n\r\n*** User interrupted ***\r\n" + dashes);
 
   // Escape seen by the procedure itself: its own message ends the pair's report.
   RunnerFixture g;
   app::runPairs(*g.st, pairCommand("TEST", "WITH "), [&](core::ProgramState& st) {
     ++calls;
     st.abortFlag = true;
-    report::writeReportLine(st, "\r\n*** User interrrupted ***");
+    report::writeReportLine(st, "\r\n*** User interrupted ***");
   });
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(g.report(), "TEST:  B1 WITH  A1\r\n\r\n*** User interrrupted ***\r\n" + dashes);
+  EXPECT_EQ(g.report(), "TEST:  B1 WITH  A1\r\n\r\n*** User interrupted ***\r\n" + dashes);
 }
 
 TEST(Runner, StringVariablesOnlyInCrosstabAndNeverMemos) {

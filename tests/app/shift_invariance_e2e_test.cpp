@@ -142,7 +142,8 @@ bool movedByShifts(const std::string& plain, const std::string& shifted, double 
 }
 
 // The first difference that is not a moved location, or "" when there is none.
-std::string firstFault(const std::string& plain, const std::string& shifted, double shift) {
+std::string firstFault(const std::string& plain, const std::string& shifted, double shift,
+                       bool simulated = false) {
   std::istringstream a(plain), b(shifted);
   std::string la, lb;
   for (int line = 1;; ++line) {
@@ -151,8 +152,13 @@ std::string firstFault(const std::string& plain, const std::string& shifted, dou
     if (moreA != moreB) return "the reports differ in length at line " + std::to_string(line);
     const std::vector<std::string> wa = words(la), wb = words(lb);
     if (wa.size() != wb.size()) return "line " + std::to_string(line) + ":\n" + la + "\n" + lb;
+    // The mode of a simulation's estimates is the most repeated exact value:
+    // far from zero, rounding parts estimates that are equal near it, so which
+    // value is the mode is no statistic of the shift (the rest of its line is).
+    const bool modeLine = simulated && !wa.empty() && wa[0] == "Mode";
     for (size_t i = 0; i < wa.size(); ++i)
-      if (wa[i] != wb[i] && !movedByShifts(wa[i], wb[i], shift, kMostShifts))
+      if (!(modeLine && i == 1) && wa[i] != wb[i] &&
+          !movedByShifts(wa[i], wb[i], shift, kMostShifts))
         return "line " + std::to_string(line) + ", \"" + wa[i] + "\" became \"" + wb[i] +
                "\":\n" + la + "\n" + lb;
   }
@@ -172,7 +178,7 @@ TEST(ShiftInvariance, OnlyMeansAndValuesMove) {
     ASSERT_NE(plain, "") << r.command;
     for (double shift : {1e6, 1e9}) {
       const std::string shifted = report(r, shift);
-      EXPECT_EQ(firstFault(plain, shifted, shift), "")
+      EXPECT_EQ(firstFault(plain, shifted, shift, r.command > 600), "")
           << "command " << r.command << " " << r.x << " " << r.y << " shifted by " << shift
           << (r.options.empty() ? "" : ", " + r.options.back());
     }

@@ -44,7 +44,7 @@ TEST(AnalysisChecks, AbortedPairSaysWhy) {
   EXPECT_FALSE(data::checkPair(*f.st, 1, 1));
   f.st->outOfMemoryFlag = true;
   EXPECT_FALSE(data::checkPair(*f.st, 1, 1));
-  EXPECT_EQ(f.report(), "\r\n*** User interrrupted ***\r\n" + cannot +
+  EXPECT_EQ(f.report(), "\r\n*** User interrupted ***\r\n" + cannot +
                             "there is not enough computer memory available ***\r\n");
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
+
 #include "data/case_lines.h"
 #include "data/system_file.h"
 #include "data/text_split.h"
@@ -128,6 +130,35 @@ TEST(CaseLines, OpeningOnThreadsReportsAsOnOne) {
     systemFile[threads - 1] = readFile(f.dir + data::systemFileName);
   }
   EXPECT_NE(report[0].find("illegal values"), std::string::npos);
+  EXPECT_EQ(report[1], report[0]);
+  EXPECT_TRUE(systemFile[1] == systemFile[0]);
+}
+
+// A decimal-comma file split by semicolons reads on the threads as it does on
+// one: the slabs take the same turning of ";" and "," as the first buffer.
+TEST(CaseLines, SemicolonFileOnThreadsAsOnOne) {
+  std::string text = "A;B;C\n";
+  for (int i = 1; i <= 200000; ++i)
+    text += std::to_string(i) + ";" + std::to_string(i % 100) + "," + std::to_string(i % 7) + ";-1,5\n";
+  ASSERT_GT(text.size(), data::parallelTextBytes + 2 * data::caseSlabBytes);
+  std::string report[2], systemFile[2];
+  for (int threads : {1, 2}) {
+    DataFixture f;
+    f.write("commas.csv", text);
+    setenv("ORDINEX_THREADS", std::to_string(threads).c_str(), 1);
+    ASSERT_TRUE(f.open("commas.csv"));
+    unsetenv("ORDINEX_THREADS");
+    report[threads - 1] = f.report();
+    systemFile[threads - 1] = readFile(f.dir + data::systemFileName);
+  }
+  EXPECT_EQ(report[0].find("illegal values"), std::string::npos) << report[0];
+  ASSERT_EQ(systemFile[0].size(), size_t(200000) * 3 * 8);
+  // The last case: 200000, 0,3 (200000 % 100 = 0, % 7 = 3), -1,5.
+  double last[3];
+  std::memcpy(last, systemFile[0].data() + systemFile[0].size() - sizeof last, sizeof last);
+  EXPECT_EQ(last[0], 200000.0);
+  EXPECT_EQ(last[1], 0.3);
+  EXPECT_EQ(last[2], -1.5);
   EXPECT_EQ(report[1], report[0]);
   EXPECT_TRUE(systemFile[1] == systemFile[0]);
 }

@@ -58,6 +58,17 @@ TEST(TextFile, ThreeVariableExample) {
   EXPECT_FALSE(std::filesystem::exists(f.dir + data::stagingFileName));
 }
 
+// One of a kind is said in the singular.
+TEST(TextFile, SummaryOfOneCaseAndOneVariable) {
+  DataFixture f;
+  f.write("one.dat", "a\n7\n");
+  ASSERT_TRUE(f.open("one.dat"));
+  EXPECT_NE(f.report().find("         1 case, each consisting of\r\n"
+                            "         1 variable (including system variables)\r\n"),
+            std::string::npos)
+      << f.report();
+}
+
 TEST(TextFile, DictionaryRules) {
   DataFixture f;
   f.write("rules.txt",

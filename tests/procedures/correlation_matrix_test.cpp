@@ -167,7 +167,7 @@ TEST_F(CorrelationRun, EscapeStopsTheCommand) {
   for (size_t c = 0; c < rows.size(); ++c) rows[c].insert(rows[c].end(), more[c].begin(), more[c].end());
   dataSet(vars, rows);
   const std::string r = run(0);
-  EXPECT_EQ(r, "*** User interupted ***\r\n" + std::string(80, '-') + "\r\n");
+  EXPECT_EQ(r, "*** User interrupted ***\r\n" + std::string(80, '-') + "\r\n");
   EXPECT_EQ(source.delivered, 8u * 52 * 8);  // one block of eight cases
 }
 

@@ -108,7 +108,7 @@ TEST_F(DescriptivesRun, EscapeDuringThePass) {
            {"C", core::TypeNumber, 0, 'x'}},
           twentyCases());
   procedures::runDescriptives(*fx->st);
-  EXPECT_EQ(fx->report(), "\r\n*** User interrrupted ***\r\n" + endLine);
+  EXPECT_EQ(fx->report(), "\r\n*** User interrupted ***\r\n" + endLine);
   EXPECT_EQ(source.delivered, 8u * 3 * 8);  // one block of eight cases
 }
 

@@ -318,8 +318,8 @@ TEST(ChoiceWords, EveryKindSwitchesCleanlyAndPicksByLetter) {
 
 TEST(ListEntries, SpotChecksAcrossTheGroups) {
   EXPECT_EQ(ui::listEntry(1), "Kendall's Tau-a");
-  EXPECT_EQ(ui::listEntry(4), "Somer's D : symetric");
-  EXPECT_EQ(ui::listEntry(7), "Goodman-Kruskall's Gamma");
+  EXPECT_EQ(ui::listEntry(4), "Somer's D : symmetric");
+  EXPECT_EQ(ui::listEntry(7), "Goodman-Kruskal's Gamma");
   EXPECT_EQ(ui::listEntry(16), "Mann-Whitney U test (Z)");
   EXPECT_EQ(ui::listEntry(20), "Median test");
   EXPECT_EQ(ui::listEntry(27), "Skewness");
