@@ -109,7 +109,7 @@ TEST(PlainLine, SixByteRealRangeAtAndPastTheLimit) {
 
 // Under the address sanitizer every line costs tens of times more; a tenth of
 // the lines still covers every shape, and the plain build runs them all.
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(ORDINEX_SANITIZED)
 constexpr int randomLines = 30000;
 #else
 constexpr int randomLines = 300000;
