@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "../support/analysis_fixture.h"
@@ -11,40 +10,49 @@
 
 namespace {
 
-// Codes below 300 need no variable list; 301, 302 and 601 one; every other
-// procedure from 303 up both. Pair-runner rows carry their report title.
-TEST(CommandTable, PreconditionsAndTitlesFollowTheCodes) {
-  std::set<int> codes;
-  for (const app::CommandSpec& c : app::commandTable()) {
-    EXPECT_TRUE(codes.insert(c.code).second) << "code twice: " << c.code;
-    const int want = c.code < 300 ? 0 : (c.code == 301 || c.code == 302 || c.code == 601) ? 1 : 2;
-    EXPECT_EQ(c.listsNeeded, want) << c.code;
-    EXPECT_EQ(c.kind == app::CommandKind::Action, c.code < 300) << c.code;
-    if (c.kind == app::CommandKind::PairRunner) EXPECT_NE(std::string(c.title), "") << c.code;
-    EXPECT_LE(c.firstField, c.lastField) << c.code;
-  }
-  EXPECT_EQ(app::findCommand(300), nullptr);
-  EXPECT_EQ(app::findCommand(605), nullptr);
+bool anyScreenSays(const testing_support::RecordingTerminal& t, const std::string& text) {
+  for (const auto& screen : t.screens)
+    for (const std::string& row : screen)
+      if (row.find(text) != std::string::npos) return true;
+  return false;
 }
 
-// A procedure that is not part of the program yet says so in the error window,
-// opens no dialog and writes nothing to the report.
-TEST(CommandTable, ProcedureNotBuiltYetSaysSo) {
-  for (const app::CommandSpec& c : app::commandTable()) {
-    if (app::isAvailable(c)) continue;
+// Descriptives, Frequencies and the univariate simulation need the X list;
+// every other procedure both lists. A procedure started without them says
+// "Missing variable definition" and runs nothing.
+TEST(CommandTable, ProceduresAskForTheListsTheyNeed) {
+  struct Case {
+    int code;
+    int listsNeeded;
+  };
+  const Case cases[] = {{301, 1}, {302, 1}, {303, 2}, {304, 2}, {401, 2}, {402, 2},
+                        {403, 2}, {404, 2}, {501, 2}, {502, 2}, {503, 2}, {504, 2},
+                        {505, 2}, {506, 2}, {507, 2}, {508, 2}, {601, 1}, {602, 2},
+                        {603, 2}};
+  for (const Case& c : cases) {
+    for (int given = 0; given <= 2; ++given) {
+      testing_support::AnalysisFixture f({"A", "B"}, "<Esc><Esc><Esc><Esc><Esc><Esc>");
+      f.lists(given >= 1 ? std::vector<int16_t>{1} : std::vector<int16_t>{},
+              given == 2 ? std::vector<int16_t>{2} : std::vector<int16_t>{});
+      app::runCommand(*f.st, core::CommandCode(c.code));
+      const bool refused = given < c.listsNeeded;
+      EXPECT_EQ(anyScreenSays(f.terminal, "Missing variable definition"), refused)
+          << c.code << " with " << given << " lists";
+      if (refused) EXPECT_EQ(f.report(), "") << c.code << " with " << given << " lists";
+    }
+  }
+}
+
+// A code no menu item has (a menu left without an item) runs nothing.
+TEST(CommandTable, CodesWithoutAnItemRunNothing) {
+  for (int code : {300, 605}) {
+    EXPECT_EQ(app::findCommand(code), nullptr) << code;
     testing_support::AnalysisFixture f({"A", "B"}, "<Esc>");
     f.lists({1}, {2});
-    app::runCommand(*f.st, core::CommandCode(c.code));
-    ASSERT_EQ(f.terminal.screens.size(), 1u) << c.code;
-    std::string screen;
-    for (const std::string& row : f.terminal.screens[0]) screen += row + "\n";
-    EXPECT_NE(screen.find("This procedure is not available yet"), std::string::npos)
-        << c.code << "\n" << screen;
-    EXPECT_EQ(f.report(), "") << c.code;
+    app::runCommand(*f.st, core::CommandCode(code));
+    EXPECT_EQ(f.report(), "") << code;
+    EXPECT_FALSE(anyScreenSays(f.terminal, "not available")) << code;
   }
-  EXPECT_TRUE(app::isAvailable(*app::findCommand(301)));
-  EXPECT_TRUE(app::isAvailable(*app::findCommand(102)));  // a dialog and nothing after it
-  EXPECT_TRUE(app::isAvailable(*app::findCommand(105)));
 }
 
 }  // namespace
