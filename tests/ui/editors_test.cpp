@@ -247,6 +247,7 @@ struct ToggleCase {
   const char* keys;
   uint8_t expected;
   int lastKey;
+  const char* shown;  // the field when the editor ends
 };
 
 class EditToggleTable : public ::testing::TestWithParam<ToggleCase> {};
@@ -259,35 +260,29 @@ TEST_P(EditToggleTable, Picks) {
   ui::editToggle(st, 20, 5, v, c.kind);
   EXPECT_EQ(v, c.expected);
   EXPECT_EQ(st.ui.dialog.lastKey, c.lastKey);
-  EXPECT_EQ(h.row(5).substr(19, ui::choiceWord(c.kind, v).size()), ui::choiceWord(c.kind, v));
+  EXPECT_EQ(h.row(5).substr(19, std::string(c.shown).size() + 1), std::string(c.shown) + " ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditToggleTable,
-    ::testing::Values(ToggleCase{"YesByLetter", 1, 0, "y", 1, 'Y'},
-                      ToggleCase{"NoByLetter", 1, 1, "N", 0, 'N'},
+    ::testing::Values(ToggleCase{"YesByLetter", 1, 0, "y", 1, 'Y', "Yes"},
+                      ToggleCase{"NoByLetter", 1, 1, "N", 0, 'N', "No "},
                       ToggleCase{"SpaceSwitchesWithoutLeaving", 1, 0, "<Space><Space><Space><Tab>",
-                                 1, k::Tab},
-                      ToggleCase{"SameFirstLetterSetsOne", 3, 0, "r", 1, 'R'},
-                      ToggleCase{"DigitsOfDirection", 7, 1, "1", 0, '1'},
-                      ToggleCase{"OtherKeysIgnored", 1, 0, "xq<Enter>", 0, k::Enter},
-                      ToggleCase{"BackspaceEnds", 9, 1, "<Backspace>", 1, k::Backspace},
-                      ToggleCase{"UpEnds", 12, 0, "<Up>", 0, k::Up},
-                      ToggleCase{"HorizontalLetterIsNotUp", 12, 1, "h", 0, 'H'},
-                      ToggleCase{"EscapeEnds", 1, 0, "<Space><Esc>", 1, k::Escape}),
+                                 1, k::Tab, "Yes"},
+                      ToggleCase{"SameFirstLetterSetsOne", 3, 0, "r", 1, 'R', "Respondants"},
+                      ToggleCase{"DigitsOfDirection", 7, 1, "1", 0, '1', "1-tailed"},
+                      ToggleCase{"OtherKeysIgnored", 1, 0, "xq<Enter>", 0, k::Enter, "No "},
+                      ToggleCase{"BackspaceEnds", 9, 1, "<Backspace>", 1, k::Backspace,
+                                 "Independent"},
+                      ToggleCase{"UpEnds", 12, 0, "<Up>", 0, k::Up, "Horizontal"},
+                      ToggleCase{"HorizontalLetterIsNotUp", 12, 1, "h", 0, 'H', "Horizontal"},
+                      ToggleCase{"EscapeEnds", 1, 0, "<Space><Esc>", 1, k::Escape, "Yes"},
+                      ToggleCase{"MultipleByLetter", 2, 0, "m", 1, 'M', "Multiple   "},
+                      ToggleCase{"OrByLetter", 4, 0, "o", 1, 'O', "OR "},
+                      ToggleCase{"MixteByLetter", 8, 0, "m", 1, 'M', "Mixte "},
+                      ToggleCase{"VerticalByLetter", 12, 0, "v", 1, 'V', "Vertical  "},
+                      ToggleCase{"LptStays", 13, 0, "<Enter>", 0, k::Enter, "LPT"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Words are shown as stored, trailing blanks and spelling included.
-TEST(ChoiceWords, SpotChecksOfTheStoredForms) {
-  EXPECT_EQ(ui::choiceWord(1, 0), "No ");
-  EXPECT_EQ(ui::choiceWord(2, 1), "Multiple   ");
-  EXPECT_EQ(ui::choiceWord(3, 1), "Respondants");
-  EXPECT_EQ(ui::choiceWord(4, 1), "OR ");
-  EXPECT_EQ(ui::choiceWord(8, 1), "Mixte ");
-  EXPECT_EQ(ui::choiceWord(12, 1), "Vertical  ");
-  EXPECT_EQ(ui::choiceWord(13, 0), "LPT");
-  EXPECT_EQ(ui::choiceWord(14, 0), "");
-}
 
 // For every kind: switching with Space leaves nothing of the other word on the
 // screen, and the first letter of a word picks it (the second word's when both
@@ -316,17 +311,50 @@ TEST(ChoiceWords, EveryKindSwitchesCleanlyAndPicksByLetter) {
   }
 }
 
-TEST(ListEntries, SpotChecksAcrossTheGroups) {
-  EXPECT_EQ(ui::listEntry(1), "Kendall's Tau-a");
-  EXPECT_EQ(ui::listEntry(4), "Somer's D : symmetric");
-  EXPECT_EQ(ui::listEntry(7), "Goodman-Kruskal's Gamma");
-  EXPECT_EQ(ui::listEntry(16), "Mann-Whitney U test (Z)");
-  EXPECT_EQ(ui::listEntry(20), "Median test");
-  EXPECT_EQ(ui::listEntry(27), "Skewness");
-  EXPECT_EQ(ui::listEntry(29), "KEYBOARD");
-  EXPECT_EQ(ui::listEntry(30), "");
-  EXPECT_EQ(ui::listEntry(35), "COM2");
-  EXPECT_EQ(ui::listEntry(36), "");
+// The pop-up lists its entries in order, each behind one blank, and the field
+// shows the one picked: the coefficients and tests, the entry modes and the ports.
+TEST(PickFromList, ShowsTheEntriesOfItsRange) {
+  struct Case {
+    int first, last;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {1, 9,
+       {"Kendall's Tau-a", "Kendall's Tau-b", "Kendall-Stuart's Tau-c", "Somer's D : symmetric",
+        "Somer's D : X dependent", "Somer's D : Y dependent", "Goodman-Kruskal's Gamma",
+        "Spearman's R", "Pearson's R"}},
+      {16, 20,
+       {"Mann-Whitney U test (Z)", "Wilcoxon signed-rank test", "Sign test (Z)",
+        "Kruskal-Wallis Anova", "Median test"}},
+      {21, 27, {"Mean", "Variance", "Standard deviation", "Standard error", "Median", "Kurtosis",
+                "Skewness"}},
+      {28, 29, {"FILE", "KEYBOARD"}},
+      {31, 35, {"LPT1", "LPT2", "LPT3", "COM1", "COM2"}}};
+  for (const Case& c : cases) {
+    Harness h("<Esc>");
+    uint8_t v = uint8_t(c.first);
+    ui::pickFromList(h.state(), 30, 3, c.first, c.last, v);
+    ASSERT_FALSE(h.screens.empty());
+    std::istringstream in(h.screens[0]);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    for (size_t e = 0; e < c.shown.size(); ++e) {
+      const std::string& row = rows.at(3 + e);  // the first entry below the top border
+      EXPECT_NE(row.find(std::string(" ") + c.shown[e]), std::string::npos)
+          << c.first + int(e) << ": " << row;
+    }
+    // Nothing of the next entry below the last.
+    if (c.last < 35 && !ui::listEntry(c.last + 1).empty())
+      EXPECT_EQ(rows.at(3 + c.shown.size()).find(ui::listEntry(c.last + 1)), std::string::npos);
+  }
+}
+
+TEST(EditListChoice, FieldShowsThePickedEntry) {
+  Harness h("<Right><Down><Enter><Tab>");
+  uint8_t v = 28;
+  ui::editListChoice(h.state(), 14, 5, 28, 29, v, false);
+  EXPECT_EQ(v, 29);
+  EXPECT_NE(h.row(5).find("KEYBOARD"), std::string::npos) << h.row(5);
 }
 
 TEST(EditListChoice, RightOpensTheListAtItsPlace) {
