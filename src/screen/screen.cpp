@@ -54,15 +54,6 @@ void writeString(ScreenState& s, int col, int row, uint8_t attribute, const std:
   }
 }
 
-void writeChars(ScreenState& s, int col, int row, const std::string& text) {
-  if (row < 1 || row > s.lines) return;
-  for (size_t i = 0; i < text.size(); ++i) {
-    int c = col + int(i);
-    if (c > 80) break;
-    if (c >= 1) at(s, c, row).ch = uint8_t(text[i]);
-  }
-}
-
 void setAttributes(ScreenState& s, int col, int row, uint8_t attribute, int count) {
   for (int i = 0; i < count; ++i)
     if (inside(s, col + i, row)) at(s, col + i, row).attr = attribute;

@@ -44,7 +44,6 @@ void initScreen(ScreenState& s, platform::Terminal* terminal, bool monochrome);
 core::ColourSet colourSet(bool monochrome);
 
 void writeString(ScreenState& s, int col, int row, uint8_t attribute, const std::string& text);
-void writeChars(ScreenState& s, int col, int row, const std::string& text);
 void setAttributes(ScreenState& s, int col, int row, uint8_t attribute, int count);
 void clearArea(ScreenState& s, int x1, int y1, int x2, int y2, int fg, int bg);
 void drawFrame(ScreenState& s, int x1, int y1, int x2, int y2, int fg, int bg, int style);
