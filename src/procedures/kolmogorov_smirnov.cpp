@@ -7,6 +7,7 @@
 #include "numeric/distributions.h"
 #include "numeric/sorting.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
@@ -52,10 +53,9 @@ void writeKolmogorovSmirnov(core::ProgramState& st, const KolmogorovSmirnovResul
 }
 
 void runKolmogorovSmirnov(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
   numeric::keepTwoCodes(st.data.store, o.ksGroup1, o.ksGroup2);
-  numeric::sortValueStore(st, ss, 2);
+  numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
   const KolmogorovSmirnovResults r = computeKolmogorovSmirnov(st.data.store, o.ksGroup1);
   if (r.z == core::blankValue) {
     report::writeReportLine(st, "\r\n*** One empty group ***");

@@ -10,13 +10,15 @@
 #include "numeric/distributions.h"
 #include "numeric/rank_sum_distribution.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, int16_t g2) {
-  numeric::keepTwoCodes(st.data.store, g1, g2);
-  numeric::rankColumn(st, ss, 2);
+double rankTwoGroups(core::ValueStore& store, int16_t g1, int16_t g2,
+                     const numeric::SortProgress& progress) {
+  numeric::keepTwoCodes(store, g1, g2);
+  return numeric::rankColumn(store, 2, progress);
 }
 
 namespace {
@@ -84,13 +86,6 @@ MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1
   return r;
 }
 
-double mannWhitneyU(core::ProgramState& st) {
-  numeric::SortState ss;
-  const auto& o = st.options;
-  rankTwoGroups(st, ss, o.mwGroup1, o.mwGroup2);
-  return computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2, ss.tieCorrection, 1).u;
-}
-
 void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
   using namespace report;
   const auto& o = st.options;
@@ -114,11 +109,10 @@ void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
 }
 
 void runMannWhitney(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
-  rankTwoGroups(st, ss, o.mwGroup1, o.mwGroup2);
-  const MannWhitneyResults r = computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2,
-                                                  ss.tieCorrection, tailsFactor(o.mwTwoTailed), true);
+  const double tieSum = rankTwoGroups(st.data.store, o.mwGroup1, o.mwGroup2, sortIndicator(st));
+  const MannWhitneyResults r = computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2, tieSum,
+                                                  tailsFactor(o.mwTwoTailed), true);
   if (!data::checkComputable(st, r.u)) return;
   writeMannWhitney(st, r);
 }

@@ -22,9 +22,9 @@ struct MannWhitneyResults {
   double pCorrected = core::blankValue;
 };
 
-// Keeps the pairs of the two groups and replaces y by its rank; the tie sum is
-// left in ss.tieCorrection.
-void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, int16_t g2);
+// Keeps the pairs of the two groups and replaces y by its rank; returns the tie sum.
+double rankTwoGroups(core::ValueStore& store, int16_t g1, int16_t g2,
+                     const numeric::SortProgress& progress);
 
 // The test from a store whose y values are ranks of the pairs of groups g1 and g2.
 // With `exact`, p is the exact probability of the groups' rank sums (mid-ranks
@@ -32,9 +32,6 @@ void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, i
 // the tail beyond the observed sum, doubled for two tails (at most 1).
 MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1, int16_t g2,
                                       double tieSum, double tails, bool exact = false);
-
-// U of the store's pairs with the options' group codes (ranks the store), or blankValue.
-double mannWhitneyU(core::ProgramState& st);
 
 void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r);
 

@@ -3,15 +3,16 @@
 #include "data/analysis_checks.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-double keepMedianGroups(core::ProgramState& st, numeric::SortState& ss, int16_t a, int16_t b,
-                        bool extended) {
-  if (extended) numeric::keepRange(st.data.store, a, b);
-  else numeric::keepTwoCodes(st.data.store, a, b);
-  return numeric::medianOfColumn(st, ss, 2);
+double keepMedianGroups(core::ValueStore& store, int16_t a, int16_t b, bool extended,
+                        const numeric::SortProgress& progress) {
+  if (extended) numeric::keepRange(store, a, b);
+  else numeric::keepTwoCodes(store, a, b);
+  return numeric::medianOfColumn(store, 2, progress);
 }
 
 MedianTestResults computeMedianTest(const core::ValueStore& store, double median) {
@@ -44,13 +45,6 @@ MedianTestResults computeMedianTest(const core::ValueStore& store, double median
   return r;
 }
 
-double medianChiSquare(core::ProgramState& st) {
-  numeric::SortState ss;
-  const auto& o = st.options;
-  const double m = keepMedianGroups(st, ss, o.medianGroup1, o.medianGroup2, o.medianExtended != 0);
-  return computeMedianTest(st.data.store, m).chiSquare;
-}
-
 void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
@@ -66,9 +60,9 @@ void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
 }
 
 void runMedianTest(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
-  const double m = keepMedianGroups(st, ss, o.medianGroup1, o.medianGroup2, o.medianExtended != 0);
+  const double m = keepMedianGroups(st.data.store, o.medianGroup1, o.medianGroup2,
+                                    o.medianExtended != 0, sortIndicator(st));
   const MedianTestResults r = computeMedianTest(st.data.store, m);
   if (r.table.tooManyValues) {
     // A 251st code stops the test as it stops Kruskal-Wallis.

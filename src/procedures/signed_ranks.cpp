@@ -6,19 +6,19 @@
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-void rankDifferences(core::ProgramState& st, numeric::SortState& ss) {
-  auto& store = st.data.store;
+double rankDifferences(core::ValueStore& store, const numeric::SortProgress& progress) {
   for (core::ValueEntry& e : store.entries) {
     const double d = e.first - e.second;
     e.first = d;
     e.second = std::fabs(d);
   }
   store.sortedBy = 0;
-  numeric::rankColumn(st, ss, 2);
+  return numeric::rankColumn(store, 2, progress);
 }
 
 SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tails) {
@@ -46,12 +46,6 @@ SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tai
   return r;
 }
 
-double signedRanksZ(core::ProgramState& st) {
-  numeric::SortState ss;
-  rankDifferences(st, ss);
-  return computeSignedRanks(st.data.store, 1).z;
-}
-
 void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
@@ -73,8 +67,7 @@ void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r) {
 }
 
 void runSignedRanks(core::ProgramState& st) {
-  numeric::SortState ss;
-  rankDifferences(st, ss);
+  rankDifferences(st.data.store, sortIndicator(st));
   const SignedRanksResults r =
       computeSignedRanks(st.data.store, tailsFactor(st.options.wilcoxonTwoTailed));
   if (!data::checkComputable(st, r.z)) return;

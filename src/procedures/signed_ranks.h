@@ -16,14 +16,11 @@ struct SignedRanksResults {
 };
 
 // Puts d = x - y in place of x and the rank of |d| in place of y; the store is
-// left sorted by |d|.
-void rankDifferences(core::ProgramState& st, numeric::SortState& ss);
+// left sorted by |d|. Returns the tie sum of the ranking.
+double rankDifferences(core::ValueStore& store, const numeric::SortProgress& progress);
 
 // The test from a store prepared by rankDifferences.
 SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tails);
-
-// Z of the store's pairs (rewrites the store), or blankValue.
-double signedRanksZ(core::ProgramState& st);
 
 void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r);
 
