@@ -11,6 +11,7 @@ namespace procedures {
 
 struct MannWhitneyResults {
   double n1 = 0, n2 = 0;
+  double cases = 0;  // n1 + n2
   double rankSum1 = 0, rankSum2 = 0;
   double meanRank1 = 0, meanRank2 = 0;
   double u = core::blankValue;  // the smaller of U1 and U2 (U2 when equal); 6-byte

@@ -33,6 +33,7 @@ MedianTestResults computeMedianTest(const core::ValueStore& store, double median
     }
   }
   sortGroups(t.groups, &GroupTally::above);
+  r.degreesOfFreedom = r.groupCount() - 1;
   if (r.groupCount() <= 1 || r.cases == 0 || r.above == 0 || t.tooManyValues) return r;
   double chi = 0;
   for (const GroupTally& g : t.groups) {
@@ -41,7 +42,7 @@ MedianTestResults computeMedianTest(const core::ValueStore& store, double median
     chi += da * da / (e * r.above) + db * db / (e * r.atOrBelow);
   }
   r.chiSquare = chi;
-  r.p = numeric::chiSquareUpperTail(r48(chi), r.groupCount() - 1);
+  r.p = numeric::chiSquareUpperTail(r48(chi), r.degreesOfFreedom);
   return r;
 }
 
@@ -55,7 +56,7 @@ void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
   writeReportLine(st, "\r\n" + blanks(10) + "Cases" + blanks(8) + "Median" + blanks(4) +
                           "Chi-square" + blanks(4) + "D.F." + blanks(2) + "Significance");
   writeReportLine(st, formatNumber(st, r.cases, 14, 0) + formatNumber(st, r.median, 14, 3) +
-                          formatNumber(st, r.chiSquare, 14, 4) + intToText(r.groupCount() - 1, 8) +
+                          formatNumber(st, r.chiSquare, 14, 4) + intToText(r.degreesOfFreedom, 8) +
                           formatNumber(st, r.p, 12, 4));
 }
 

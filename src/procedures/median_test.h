@@ -17,6 +17,7 @@ struct MedianTestResults {
   double chiSquare = core::blankValue;  // blankValue: fewer than two groups, no case,
                                         // nothing above the median or too many codes
   double p = core::blankValue;
+  int degreesOfFreedom = 0;  // groups - 1
   int groupCount() const { return int(table.groups.size()); }
 };
 

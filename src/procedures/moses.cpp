@@ -88,6 +88,7 @@ int32_t mosesTrimming(int32_t nc, int16_t requested) {
 MosesResults computeMoses(const core::ValueStore& ranked, int16_t gc, int16_t requestedOutliers) {
   MosesResults r;
   for (const core::ValueEntry& e : ranked.entries) ++(e.first == gc ? r.nc : r.ne);
+  r.cases = r.nc + r.ne;
   if (r.nc == 0 || r.ne == 0) return r;
   r.observed = mosesSpan(ranked, gc, r.nc, r.ne, 0);
   r.trimmed = mosesTrimming(r.nc, requestedOutliers);
@@ -107,7 +108,7 @@ void writeMoses(core::ProgramState& st, const MosesResults& r) {
   writeReportLine(st, "  (EXPERIMENTAL)" + intToText(r.ne, 6) + "  " + x + " = " +
                           formatNumberLeft(st, o.mosesGroup2, 12, 2));
   writeReportLine(st, blanks(17) + "-----");
-  writeReportLine(st, intToText(r.nc + r.ne, 22) + "  Total");
+  writeReportLine(st, intToText(r.cases, 22) + "  Total");
   writeReportLine(st, "\r\n 1-tailed P     Span of Control Group");
   auto span = [&](const MosesSpan& s) {
     return formatNumber(st, s.probability, 9, 4) + formatNumber(st, s.span, 12, 0);

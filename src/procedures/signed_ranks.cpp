@@ -37,6 +37,8 @@ SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tai
       r.plusRankSum += e.second - zeros;
     }
   }
+  if (r.minusCount > 0) r.minusMeanRank = r.minusRankSum / r.minusCount;
+  if (r.plusCount > 0) r.plusMeanRank = r.plusRankSum / r.plusCount;
   r.ties = r48(r.cases - (r.minusCount + r.plusCount));
   const double n = r.cases - zeros;
   if (n <= 0) return r;
@@ -50,12 +52,10 @@ void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
   const std::string& y = pairYName(st);
-  const double minusMean = r.minusCount > 0 ? r.minusRankSum / r.minusCount : 0;
-  const double plusMean = r.plusCount > 0 ? r.plusRankSum / r.plusCount : 0;
   writeReportLine(st, "\r\n" + blanks(5) + "Mean Rank" + blanks(4) + "Cases\r\n");
-  writeReportLine(st, formatNumber(st, minusMean, 14, 2) + formatNumber(st, r.minusCount, 9, 0) +
+  writeReportLine(st, formatNumber(st, r.minusMeanRank, 14, 2) + formatNumber(st, r.minusCount, 9, 0) +
                           "  - Ranks (" + y + " Lt " + x + ")");
-  writeReportLine(st, formatNumber(st, plusMean, 14, 2) + formatNumber(st, r.plusCount, 9, 0) +
+  writeReportLine(st, formatNumber(st, r.plusMeanRank, 14, 2) + formatNumber(st, r.plusCount, 9, 0) +
                           "  + Ranks (" + y + " Gt " + x + ")");
   writeReportLine(st, formatNumber(st, r.ties, 23, 0) + blanks(4) + "Ties  (" + y + " Eq " + x +
                           ")");

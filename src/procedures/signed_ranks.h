@@ -10,6 +10,7 @@ struct SignedRanksResults {
   double cases = 0;                      // N, zero differences included
   double minusCount = 0, minusRankSum = 0;  // d = x - y > 0: Y below X
   double plusCount = 0, plusRankSum = 0;    // d < 0: Y above X
+  double minusMeanRank = 0, plusMeanRank = 0;  // 0 for an empty side
   double ties = 0;                       // zero differences
   double z = core::blankValue;           // 6-byte; blankValue when every difference is 0
   double p = core::blankValue;           // tails factor times Q(|z|)
