@@ -38,7 +38,9 @@ TEST(CommandTable, ProceduresAskForTheListsTheyNeed) {
       const bool refused = given < c.listsNeeded;
       EXPECT_EQ(anyScreenSays(f.terminal, "Missing variable definition"), refused)
           << c.code << " with " << given << " lists";
-      if (refused) EXPECT_EQ(f.report(), "") << c.code << " with " << given << " lists";
+      if (refused) {
+        EXPECT_EQ(f.report(), "") << c.code << " with " << given << " lists";
+      }
     }
   }
 }

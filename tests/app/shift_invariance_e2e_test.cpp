@@ -168,8 +168,9 @@ TEST(ShiftInvariance, EveryProcedureCommandIsCovered) {
   std::set<int> covered;
   for (const CommandRun& r : kRuns) covered.insert(r.command);
   for (const app::CommandSpec& c : app::commandTable())
-    if (c.kind != app::CommandKind::Action && app::isAvailable(c))
+    if (c.kind != app::CommandKind::Action && app::isAvailable(c)) {
       EXPECT_TRUE(covered.count(c.code)) << c.name << " has no run in the shift test";
+    }
 }
 
 TEST(ShiftInvariance, OnlyMeansAndValuesMove) {

@@ -51,7 +51,9 @@ const std::vector<Dialog> dialogs = dialogList();
 // and every dialog row is opened by a command or by saving keyboard data.
 TEST(DialogGoldenList, CommandsAndDialogRowsAgree) {
   for (const app::CommandSpec& c : app::commandTable()) {
-    if (c.firstField != 0) EXPECT_NE(ui::optionDialog(c.firstField), nullptr) << c.code;
+    if (c.firstField != 0) {
+      EXPECT_NE(ui::optionDialog(c.firstField), nullptr) << c.code;
+    }
   }
   for (const ui::OptionDialog& d : ui::dialogTable()) {
     bool opened = d.first == 19;
