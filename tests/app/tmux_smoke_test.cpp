@@ -42,6 +42,18 @@ struct TmuxSession {
   std::string pane() { return sh("tmux capture-pane -p -t " + name); }
   void keys(const std::string& k) { sh("tmux send-keys -t " + name + " " + k); }
   std::string exitCode() { return testing_support::readFile(dir / "exit.txt"); }
+  bool shows(const std::string& text) {
+    return eventually([&] { return pane().find(text) != std::string::npos; });
+  }
+  // Past the opening screen to the menu bar.
+  bool reachesTheMenuBar() { return shows("Press any key") && (keys("Escape"), shows(bar)); }
+  bool resizedTo(int cols, int rows, const std::string& expected) {
+    sh("tmux resize-window -t " + name + " -x " + std::to_string(cols) + " -y " +
+       std::to_string(rows));
+    return shows(expected);
+  }
+  static constexpr const char* bar = "File   Variables   Describe   Compare   Npar";
+  static constexpr const char* sizeMessage = "at least 80 columns by 25 lines";
 };
 
 }  // namespace
@@ -49,17 +61,10 @@ struct TmuxSession {
 TEST(TmuxSmoke, StartsShowsTheBarAndQuits) {
   if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession t("smoke", 80, 25);
-  ASSERT_TRUE(eventually([&] { return t.pane().find("Press any key") != std::string::npos; }))
-      << t.pane();
-  t.keys("Escape");
-  ASSERT_TRUE(eventually([&] {
-    std::string p = t.pane();
-    return p.find("File   Variables   Describe   Compare   Npar") != std::string::npos &&
-           p.find("F1-Help") != std::string::npos;
-  })) << t.pane();
+  ASSERT_TRUE(t.reachesTheMenuBar()) << t.pane();
+  EXPECT_NE(t.pane().find("F1-Help"), std::string::npos) << t.pane();
   t.keys("F");
-  ASSERT_TRUE(eventually([&] { return t.pane().find("Open file") != std::string::npos; }))
-      << t.pane();
+  ASSERT_TRUE(t.shows("Open file")) << t.pane();
   t.keys("Q");
   ASSERT_TRUE(eventually([&] { return !t.exitCode().empty(); })) << t.pane();
   EXPECT_EQ(t.exitCode(), "0\n");
@@ -89,23 +94,15 @@ TEST(TmuxSmoke, TerminalWithoutCursorAddressingIsRefused) {
 TEST(TmuxSmoke, KeysWaitWhileTheTerminalIsTooSmall) {
   if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession t("smallkeys", 80, 25);
-  ASSERT_TRUE(eventually([&] { return t.pane().find("Press any key") != std::string::npos; }))
-      << t.pane();
-  t.keys("Escape");
-  const std::string bar = "File   Variables   Describe   Compare   Npar";
-  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
-  sh("tmux resize-window -t " + t.name + " -x 60 -y 20");
-  ASSERT_TRUE(eventually([&] {
-    return t.pane().find("at least 80 columns by 25 lines") != std::string::npos;
-  })) << t.pane();
+  ASSERT_TRUE(t.reachesTheMenuBar()) << t.pane();
+  ASSERT_TRUE(t.resizedTo(60, 20, TmuxSession::sizeMessage)) << t.pane();
   t.keys("M-f");
   t.keys("Q");
   t.keys("F Q");
   // Time enough for the keys to have been read and a quit to have ended the run.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(t.exitCode().empty()) << t.pane();
-  sh("tmux resize-window -t " + t.name + " -x 80 -y 25");
-  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
+  ASSERT_TRUE(t.resizedTo(80, 25, TmuxSession::bar)) << t.pane();
   EXPECT_EQ(t.pane().find("Open file"), std::string::npos) << t.pane();
   EXPECT_TRUE(t.exitCode().empty());
   t.keys("F Q");
@@ -120,17 +117,9 @@ TEST(TmuxSmoke, ShrinkingShowsTheMessageAndHangUpEndsCleanly) {
   if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession t("shrink", 80, 25);
   testing_support::writeFile(t.dir / "a.csv", "X,Y\n1,2\n3,4\n");
-  ASSERT_TRUE(eventually([&] { return t.pane().find("Press any key") != std::string::npos; }))
-      << t.pane();
-  t.keys("Escape");
-  const std::string bar = "File   Variables   Describe   Compare   Npar";
-  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
-  sh("tmux resize-window -t " + t.name + " -x 60 -y 20");
-  ASSERT_TRUE(eventually([&] {
-    return t.pane().find("at least 80 columns by 25 lines") != std::string::npos;
-  })) << t.pane();
-  sh("tmux resize-window -t " + t.name + " -x 80 -y 25");
-  ASSERT_TRUE(eventually([&] { return t.pane().find(bar) != std::string::npos; })) << t.pane();
+  ASSERT_TRUE(t.reachesTheMenuBar()) << t.pane();
+  ASSERT_TRUE(t.resizedTo(60, 20, TmuxSession::sizeMessage)) << t.pane();
+  ASSERT_TRUE(t.resizedTo(80, 25, TmuxSession::bar)) << t.pane();
   // Open a.csv (the chooser starts on the entry after ".."), so there is a
   // temporary file for the hang-up to clean away.
   t.keys("F O Enter");
@@ -149,12 +138,8 @@ TEST(TmuxSmoke, ShrinkingShowsTheMessageAndHangUpEndsCleanly) {
 TEST(TmuxSmoke, RecordedSessionReplaysToTheSameReport) {
   if (sh("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession t("record", 80, 25, "--record session.keys");
-  auto shows = [&](const char* text) {
-    return eventually([&] { return t.pane().find(text) != std::string::npos; });
-  };
-  ASSERT_TRUE(shows("Press any key")) << t.pane();
-  t.keys("Escape");
-  ASSERT_TRUE(shows("File   Variables")) << t.pane();
+  auto shows = [&](const char* text) { return t.shows(text); };
+  ASSERT_TRUE(t.reachesTheMenuBar()) << t.pane();
   t.keys("F O");
   ASSERT_TRUE(shows("blood.csv")) << t.pane();
   t.keys("Enter");  // the chooser starts on the entry after "..": blood.csv
