@@ -60,7 +60,8 @@ void runSimulation(core::ProgramState& st, int command) {
   run.observed = run.n > 0 ? estimate(st, run.code, work) : core::blankValue;
   // Estimating reorders, filters or ranks the store for these codes: the
   // samples are drawn from the data as collected.
-  if (inReloadSet(run.code)) data::collectPairs(st, st.run.pairX, st.run.pairY);
+  const bool reloads = core::isEstimator(run.code) && core::estimator(run.code).reloads;
+  if (reloads) data::collectPairs(st, st.run.pairX, st.run.pairY);
   run.ns = o.simSampleSize > 1 ? o.simSampleSize : run.n;
   run.b = o.simSamplings;
 
@@ -89,8 +90,7 @@ void runSimulation(core::ProgramState& st, int command) {
   std::vector<core::ValueEntry> results;
   results.reserve(size_t(run.b));
   RandomGenerator g{run.seed};
-  const bool exchange = exchangedAlways(run.code) ||
-                        (exchangedIfPaired(run.code) && o.ttestIndependent == 0);
+  const bool exchange = exchanges(run.code, o.ttestIndependent != 0);
   const auto& c = st.screen.colours;
   const uint8_t indicator = screen::attr(c.alertFg, c.alertBg);
   int32_t r = 1;
@@ -117,7 +117,7 @@ void runSimulation(core::ProgramState& st, int command) {
   numeric::SortState ss;
   ss.showSortIndicator = false;
   numeric::sortValueStore(st, ss, 1);
-  writeSimulationReport(st, run);
+  writeSimulationReport(st, run, computeSimulationResults(run, store, o));
 }
 
 }  // namespace simulation

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "core/estimator_table.h"
+#include "procedures/t_test.h"
 #include "simulation/estimators.h"
 
 namespace {
@@ -103,12 +106,12 @@ TEST(Estimators, CentredRankStatisticsAreZero) {
 TEST(Estimators, StudentTProbabilityUsesTheTestsDegreesOfFreedom) {
   Sample s;
   double t = s.estimate(12);
-  EXPECT_NEAR(s.work.df, 5.0015094340, 1e-6);
+  EXPECT_NEAR(procedures::tTestValue(s.st->data.store, true, 1, 2).df, 5.0015094340, 1e-6);
   EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.1310960425, 2e-4);
   s.st->options.ttestIndependent = 0;
   t = s.estimate(12);
   EXPECT_NEAR(t, -5.4745660820, 1e-6);
-  EXPECT_EQ(s.work.df, 7);
+  EXPECT_EQ(procedures::tTestValue(s.st->data.store, false, 1, 2).df, 7);
   EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.0004656653, 2e-5);
 }
 
@@ -126,17 +129,44 @@ TEST(Estimators, TestProbabilities) {
     EXPECT_EQ(simulation::testProbability(code, s.estimate(code), s.work), core::blankValue) << code;
 }
 
-TEST(Estimators, NamesAndDecimals) {
-  EXPECT_STREQ(simulation::estimatorName(1), "Kendall's Tau-a");
-  EXPECT_STREQ(simulation::estimatorName(27), "Skewness");
-  EXPECT_STREQ(simulation::estimatorName(0), "");
-  EXPECT_STREQ(simulation::estimatorName(28), "");
-  core::ValueStore s;
-  s.printDecimalsX = 5;
-  s.printDecimalsY = 1;
-  EXPECT_EQ(simulation::estimateDecimals(9, s), 4);
-  EXPECT_EQ(simulation::estimateDecimals(10, s), 3);  // Y's 1, raised to 3
-  EXPECT_EQ(simulation::estimateDecimals(21, s), 5);
+// Every estimator's row against the code sets as the run and the report use
+// them: the samples it changes, the exchange under random pairing, the one
+// rejection region, the bias-corrected interval, the test, the decimals.
+TEST(Estimators, EveryEstimatorsProperties) {
+  const std::set<int> reloads = {9, 15, 16, 17, 18, 19, 20, 21, 22};
+  const std::set<int> exchangedAlways = {17, 18}, exchangedIfPaired = {12, 14, 15};
+  const std::set<int> upperTail = {13, 19, 20};
+  const std::set<int> biasCorrected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 21};
+  const std::set<int> noTest = {10, 11, 14, 15, 21, 22, 23, 24, 25, 26, 27};
+  const std::set<int> fourDecimals = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 16, 17, 18, 19, 20, 26, 27};
+  const std::set<int> yDecimals = {10, 11};
+  const char* names[] = {"Kendall's Tau-a", "Kendall's Tau-b", "Kendall-Stuart's Tau-c",
+                         "Somer's D : symmetric", "Somer's D : X dependent",
+                         "Somer's D : Y dependent", "Goodman-Kruskal's Gamma", "Spearman's R",
+                         "Pearson's R", "Regression slope", "Regression intercept", "Student T",
+                         "Student F", "Diff. between means", "Diff. between variance",
+                         "Mann-Whitney U test (Z)", "Wilcoxon signed-rank test", "Sign test (Z)",
+                         "Kruskal-Wallis Anova", "Median test", "Mean", "Variance",
+                         "Standard deviation", "Standard error", "Median", "Kurtosis",
+                         "Skewness"};
+  core::ValueStore store;  // X printed with 5 decimals, Y with 1 (raised to 3)
+  store.printDecimalsX = 5;
+  store.printDecimalsY = 1;
+  for (int code = 1; code <= 27; ++code) {
+    const core::EstimatorProperties& e = core::estimator(code);
+    EXPECT_STREQ(core::estimatorName(code), names[code - 1]) << code;
+    EXPECT_EQ(e.reloads, reloads.count(code) == 1) << code;
+    EXPECT_EQ(simulation::exchanges(code, true), exchangedAlways.count(code) == 1) << code;
+    EXPECT_EQ(simulation::exchanges(code, false),
+              exchangedAlways.count(code) + exchangedIfPaired.count(code) == 1) << code;
+    EXPECT_EQ(e.upperTail, upperTail.count(code) == 1) << code;
+    EXPECT_EQ(e.biasCorrected, biasCorrected.count(code) == 1) << code;
+    EXPECT_EQ(e.test, noTest.count(code) == 0) << code;
+    const int d = fourDecimals.count(code) ? 4 : yDecimals.count(code) ? 3 : 5;
+    EXPECT_EQ(simulation::estimateDecimals(code, store), d) << code;
+  }
+  EXPECT_STREQ(core::estimatorName(0), "");
+  EXPECT_STREQ(core::estimatorName(28), "");
 }
 
 }  // namespace
