@@ -6,13 +6,15 @@
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-void rankRange(core::ProgramState& st, numeric::SortState& ss, int16_t lo, int16_t hi) {
-  numeric::keepRange(st.data.store, lo, hi);
-  numeric::rankColumn(st, ss, 2);
+double rankRange(core::ValueStore& store, int16_t lo, int16_t hi,
+                 const numeric::SortProgress& progress) {
+  numeric::keepRange(store, lo, hi);
+  return numeric::rankColumn(store, 2, progress);
 }
 
 KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double tieSum) {
@@ -46,12 +48,6 @@ KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double
   return r;
 }
 
-double kruskalWallisH(core::ProgramState& st, int16_t lo, int16_t hi) {
-  numeric::SortState ss;
-  rankRange(st, ss, lo, hi);
-  return computeKruskalWallis(st.data.store, ss.tieCorrection).h;
-}
-
 void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
@@ -70,10 +66,9 @@ void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r) {
 }
 
 void runKruskalWallis(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
-  rankRange(st, ss, o.kwRangeLow, o.kwRangeHigh);
-  const KruskalWallisResults r = computeKruskalWallis(st.data.store, ss.tieCorrection);
+  const double tieSum = rankRange(st.data.store, o.kwRangeLow, o.kwRangeHigh, sortIndicator(st));
+  const KruskalWallisResults r = computeKruskalWallis(st.data.store, tieSum);
   st.run.groupCount = int16_t(r.groupCount());
   st.run.tooManyValues = r.table.tooManyValues;
   if (!data::checkGroups(st, r.h)) return;

@@ -10,13 +10,15 @@
 #include "numeric/distributions.h"
 #include "numeric/rank_sum_distribution.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, int16_t g2) {
-  numeric::keepTwoCodes(st.data.store, g1, g2);
-  numeric::rankColumn(st, ss, 2);
+double rankTwoGroups(core::ValueStore& store, int16_t g1, int16_t g2,
+                     const numeric::SortProgress& progress) {
+  numeric::keepTwoCodes(store, g1, g2);
+  return numeric::rankColumn(store, 2, progress);
 }
 
 namespace {
@@ -55,6 +57,7 @@ MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1
       r.rankSum2 += e.second;
     }
   }
+  r.cases = r.n1 + r.n2;
   const double n1 = r.n1, n2 = r.n2, n1n2 = n1 * n2;
   if (n1n2 == 0) return r;
   r.meanRank1 = r.rankSum1 / n1;
@@ -63,7 +66,7 @@ MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1
   const double u2 = n1n2 + (n2 + 1) * n2 / 2 - r.rankSum2;
   r.u = r48(u1 < u2 ? u1 : u2);
   r.w = r48(std::min(r.rankSum1, r.rankSum2));
-  const double n = n1 + n2;
+  const double n = r.cases;
   r.z = r48((r.u - n1n2 / 2) / std::sqrt(n1n2 * (n + 1) / 12));
   r.p = tails * numeric::normalUpperTail(std::fabs(r.z));
   if (exact) {
@@ -84,13 +87,6 @@ MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1
   return r;
 }
 
-double mannWhitneyU(core::ProgramState& st) {
-  numeric::SortState ss;
-  const auto& o = st.options;
-  rankTwoGroups(st, ss, o.mwGroup1, o.mwGroup2);
-  return computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2, ss.tieCorrection, 1).u;
-}
-
 void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
   using namespace report;
   const auto& o = st.options;
@@ -101,7 +97,7 @@ void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
   writeReportLine(st, formatNumber(st, r.meanRank2, 14, 2) + formatNumber(st, r.n2, 9, 0) +
                           "  " + x + " = " + formatNumberLeft(st, o.mwGroup2, 12, 2));
   writeReportLine(st, blanks(20) + "---");
-  writeReportLine(st, formatNumber(st, r.n1 + r.n2, 23, 0) + "  Total");
+  writeReportLine(st, formatNumber(st, r.cases, 23, 0) + "  Total");
   writeReportLine(st, "\r\n" + blanks(34) + "EXACT" + blanks(11) + "Corrected for ties");
   const std::string tails = tailsLabel(o.mwTwoTailed);
   writeReportLine(st, blanks(11) + "U" + blanks(13) + "W" + blanks(6) + tails + " P" +
@@ -114,11 +110,10 @@ void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
 }
 
 void runMannWhitney(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
-  rankTwoGroups(st, ss, o.mwGroup1, o.mwGroup2);
-  const MannWhitneyResults r = computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2,
-                                                  ss.tieCorrection, tailsFactor(o.mwTwoTailed), true);
+  const double tieSum = rankTwoGroups(st.data.store, o.mwGroup1, o.mwGroup2, sortIndicator(st));
+  const MannWhitneyResults r = computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2, tieSum,
+                                                  tailsFactor(o.mwTwoTailed), true);
   if (!data::checkComputable(st, r.u)) return;
   writeMannWhitney(st, r);
 }

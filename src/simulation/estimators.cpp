@@ -31,10 +31,8 @@ bool exchanges(int code, bool independent) {
   }
 }
 
-double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
+double estimate(int code, core::ValueStore& store, const core::OptionSet& o, EstimatorWork& work) {
   using namespace procedures;
-  core::ValueStore& store = st.data.store;
-  const core::OptionSet& o = st.options;
   work.cases = store.pairCount();
   work.probability = core::blankValue;
   if (code >= KendallTauA && code <= Pearson)
@@ -66,15 +64,14 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
       return r.f;
     }
     case 16: {
-      rankTwoGroups(st, work.sort, o.mwGroup1, o.mwGroup2);
-      const MannWhitneyResults r =
-          computeMannWhitney(store, o.mwGroup1, o.mwGroup2, work.sort.tieCorrection, 1);
+      const double tieSum = rankTwoGroups(store, o.mwGroup1, o.mwGroup2, {});
+      const MannWhitneyResults r = computeMannWhitney(store, o.mwGroup1, o.mwGroup2, tieSum, 1);
       if (r.u == core::blankValue) return core::blankValue;
       work.probability = r.pCorrected;
       return r.zCorrected;
     }
     case 17: {
-      rankDifferences(st, work.sort);
+      rankDifferences(store, {});
       const SignedRanksResults r = computeSignedRanks(store, 1);
       work.probability = r.p;
       return r.z;
@@ -85,14 +82,14 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
       return r.z;
     }
     case 19: {
-      rankRange(st, work.sort, o.kwRangeLow, o.kwRangeHigh);
-      const KruskalWallisResults r = computeKruskalWallis(store, work.sort.tieCorrection);
+      const double tieSum = rankRange(store, o.kwRangeLow, o.kwRangeHigh, {});
+      const KruskalWallisResults r = computeKruskalWallis(store, tieSum);
       work.probability = r.pCorrected;
       return r.hCorrected;
     }
     case 20: {
-      const double m = keepMedianGroups(st, work.sort, o.medianGroup1, o.medianGroup2,
-                                        o.medianExtended != 0);
+      const double m = keepMedianGroups(store, o.medianGroup1, o.medianGroup2,
+                                        o.medianExtended != 0, {});
       const MedianTestResults r = computeMedianTest(store, m);
       work.probability = r.p;
       return r.chiSquare;
@@ -109,11 +106,11 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
       return code == 23 ? sd : sd / std::sqrt(m.n);
     }
     case 25:
-      return numeric::medianOfColumn(st, work.sort, 1);
+      return numeric::medianOfColumn(store, 1, {});
     case 26:
     case 27: {
       if (store.pairCount() == 0) return core::blankValue;
-      const ColumnSummary s = shapeStatistics(st, work.sort);
+      const ColumnSummary s = shapeStatistics(store, {});
       return code == 26 ? s.kurtosis : s.skewness;
     }
     default:

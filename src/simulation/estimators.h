@@ -1,11 +1,12 @@
-// The 27 statistics a resampling run can study, each computed on the value
-// store by the procedure that prints it, and the one-tailed probability of the
+// The 27 statistics a resampling run can study, each computed on a sample by
+// the procedure that prints it, and the one-tailed probability of the
 // statistic's test.
 #pragma once
 #include <cstdint>
 
 #include "core/estimator_table.h"
-#include "core/program_state.h"
+#include "core/data_state.h"
+#include "core/option_set.h"
 #include "numeric/distributions.h"
 #include "numeric/sorting.h"
 #include "procedures/pair_coefficient.h"
@@ -19,19 +20,18 @@ bool exchanges(int code, bool independent);
 // What an estimate leaves for the test probability of the same sample, and the
 // memory the estimators reuse from sample to sample.
 struct EstimatorWork {
-  numeric::SortState sort;  // no indicator: the run shows its own
   procedures::PairCoefficientWork pair;
   numeric::ConcordanceCounts counts;  // codes 1..7
   int32_t cases = 0;  // Ns: the store's entries when the estimate began
   // The one-tailed probability of the test's own computation (codes 12, 13
   // and 16..20); blankValue when it has none.
   double probability = core::blankValue;
-  EstimatorWork() { sort.showSortIndicator = false; }
 };
 
-// The estimator's value on st.data.store; blankValue when undefined. The
-// estimators that reload leave the store reordered, filtered or ranked.
-double estimate(core::ProgramState& st, int code, EstimatorWork& work);
+// The estimator's value on the sample, with the options it reads (the groups,
+// ranges and kind of t-test); blankValue when undefined. The estimators that
+// reload leave the sample reordered, filtered or ranked.
+double estimate(int code, core::ValueStore& sample, const core::OptionSet& o, EstimatorWork& work);
 
 // One-tailed probability of the test of the estimate v just computed with
 // `work`; blankValue for the estimators without a test or when it is undefined.

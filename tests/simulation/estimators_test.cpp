@@ -6,23 +6,20 @@
 #include <set>
 #include <vector>
 
-#include "../support/analysis_fixture.h"
 #include "core/estimator_table.h"
 #include "procedures/t_test.h"
 #include "simulation/estimators.h"
 
 namespace {
 
-using testing_support::AnalysisFixture;
-
 // x: group codes 1 and 2; y: the measure.
 // R: x <- c(1,1,1,1,2,2,2,2); y <- c(3,5,8,6,4,7,9,12)
 const std::vector<double> xs = {1, 1, 1, 1, 2, 2, 2, 2};
 const std::vector<double> ys = {3, 5, 8, 6, 4, 7, 9, 12};
 
-struct Sample : AnalysisFixture {
-  Sample() : AnalysisFixture({"X", "Y"}) {
-    auto& o = st->options;
+// The estimators need only the sample and the options: no program state.
+struct Sample {
+  Sample() {
     o.ttestIndependent = 1;
     o.ttestGroup1 = o.mwGroup1 = o.medianGroup1 = 1;
     o.ttestGroup2 = o.mwGroup2 = o.medianGroup2 = 2;
@@ -32,15 +29,18 @@ struct Sample : AnalysisFixture {
     fill(xs, ys);
   }
   void fill(const std::vector<double>& x, const std::vector<double>& y) {
-    auto& s = st->data.store;
+    auto& s = store;
     s.entries.clear();
     for (size_t i = 0; i < x.size(); ++i) s.entries.push_back({x[i], y[i]});
     s.sortedBy = 0;
   }
   double estimate(int code) {
     fill(xs, ys);
-    return simulation::estimate(*st, code, work);
+    return simulation::estimate(code, store, o, work);
   }
+  double estimateOnStore(int code) { return simulation::estimate(code, store, o, work); }
+  core::ValueStore store;
+  core::OptionSet o{};
   simulation::EstimatorWork work;
 };
 
@@ -87,7 +87,7 @@ TEST(Estimators, UndefinedOnASampleThatCannotCarryThem) {
   s.fill({1, 1, 1}, {3, 4, 5});
   for (int code : {9, 10, 12, 13, 14, 16, 19, 20}) {
     s.fill({1, 1, 1}, {3, 4, 5});
-    EXPECT_EQ(simulation::estimate(*s.st, code, s.work), core::blankValue) << code;
+    EXPECT_EQ(s.estimateOnStore(code), core::blankValue) << code;
   }
 }
 
@@ -95,9 +95,9 @@ TEST(Estimators, UndefinedOnASampleThatCannotCarryThem) {
 TEST(Estimators, CentredRankStatisticsAreZero) {
   Sample s;
   s.fill({1, 2, 2, 1}, {1, 2, 3, 4});
-  EXPECT_EQ(simulation::estimate(*s.st, 16, s.work), 0.0);
+  EXPECT_EQ(s.estimateOnStore(16), 0.0);
   s.fill({1, 2, 2, 1, 1, 2}, {1, 1, 2, 2, 3, 3});
-  EXPECT_EQ(simulation::estimate(*s.st, 19, s.work), 0.0);
+  EXPECT_EQ(s.estimateOnStore(19), 0.0);
 }
 
 // The t-test's own degrees of freedom: Welch's for two groups, pairs - 1 when
@@ -106,12 +106,12 @@ TEST(Estimators, CentredRankStatisticsAreZero) {
 TEST(Estimators, StudentTProbabilityUsesTheTestsDegreesOfFreedom) {
   Sample s;
   double t = s.estimate(12);
-  EXPECT_NEAR(procedures::tTestValue(s.st->data.store, true, 1, 2).df, 5.0015094340, 1e-6);
+  EXPECT_NEAR(procedures::tTestValue(s.store, true, 1, 2).df, 5.0015094340, 1e-6);
   EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.1310960425, 2e-4);
-  s.st->options.ttestIndependent = 0;
+  s.o.ttestIndependent = 0;
   t = s.estimate(12);
   EXPECT_NEAR(t, -5.4745660820, 1e-6);
-  EXPECT_EQ(procedures::tTestValue(s.st->data.store, false, 1, 2).df, 7);
+  EXPECT_EQ(procedures::tTestValue(s.store, false, 1, 2).df, 7);
   EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.0004656653, 2e-5);
 }
 

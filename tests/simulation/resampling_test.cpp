@@ -210,23 +210,27 @@ TEST(Run, EscapeWhileDrawingStopsWithoutReport) {
   EXPECT_TRUE(f.st->abortFlag);
 }
 
-// Without Escape the same run reports on all B estimates, sorted.
-TEST(Run, ResultsBecomeTheSortedStore) {
+// Without Escape the same run reports on all B estimates, drawn into samples
+// of its own: the observed data stay in the store as they were collected.
+TEST(Run, SamplesLeaveTheObservedDataAsTheyWere) {
   testing_support::AnalysisFixture f({"X", "Y"});
   auto& o = f.st->options;
   o.simEstimator = 2;
   o.simSamplings = 100;
   o.simSeed = 4;
   o.simRejectionRate = 1;
+  o.simAlpha = core::systemMissing;
   for (double i = 1; i <= 10; ++i) f.st->data.store.entries.push_back({i, double(int(i * 7) % 10)});
+  const std::vector<core::ValueEntry> observed = f.st->data.store.entries;
   simulation::runSimulation(*f.st, simulation::Bivariate);
-  const auto& s = f.st->data.store;
-  ASSERT_EQ(s.pairCount(), 100);
-  for (int32_t k = 2; k <= 100; ++k) EXPECT_LE(s.at(k - 1).first, s.at(k).first);
-  for (const auto& e : s.entries) {
-    EXPECT_GE(e.second, 0.0);  // a probability for every estimate
-    EXPECT_LE(e.second, 1.0);
+  const auto& s = f.st->data.store.entries;
+  ASSERT_EQ(s.size(), observed.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    EXPECT_EQ(s[i].first, observed[i].first) << i;
+    EXPECT_EQ(s[i].second, observed[i].second) << i;
   }
+  const std::string report = f.report();
+  EXPECT_NE(report.find(" BOOTSTRAP POWER ESTIMATE"), std::string::npos) << report;
 }
 
 }  // namespace
