@@ -66,7 +66,10 @@ TEST(Estimators, EachCodeComputesItsStatistic) {
       {14, -2.5, "mean(g1) - mean(g2)"},
       {15, -7.0, "var(g1) - var(g2)"},
       {16, -1.154701, "(U - n1 n2 / 2) / sqrt(n1 n2 (n + 1) / 12), U = 4, no ties"},
+      {17, -2.5205041513, "T = 0 (every d < 0), n' = 8: -18 / sqrt(51)"},
+      {18, 2.4748737342, "m = 8 of 8: (8 - .5 - 4) / (.5 sqrt(8))"},
       {19, 1.3333333333, "kruskal.test(y ~ factor(x))$statistic"},
+      {20, 2.0, "median 6.5: chisq.test(matrix(c(1,3,3,1),2), correct = FALSE)"},
       {21, 1.5, "mean(x)"},
       {22, 0.2857142857, "var(x)"},
       {23, 0.5345224838, "sd(x)"},
@@ -115,16 +118,22 @@ TEST(Estimators, StudentTProbabilityUsesTheTestsDegreesOfFreedom) {
   EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.0004656653, 2e-5);
 }
 
-// R: pf(1.5957446809, 1, 6, lower.tail = FALSE) = 0.2533739644;
-// pchisq(1.3333333333, 1, lower.tail = FALSE) = 0.2482130789; pnorm(-1.154701) = 0.1241065.
+// Each test's probability as its own computation leaves it, one-tailed. R:
+// pf(1.5957446809, 1, 6, lower.tail = FALSE) = 0.2533739644;
+// pchisq(1.3333333333, 1, lower.tail = FALSE) = 0.2482130789; pnorm(-1.154701) = 0.1241065;
+// pnorm(-18/sqrt(51)) = 0.0058593428; pnorm(-3.5/(.5*sqrt(8))) = 0.0066641644;
+// pchisq(2, 1, lower.tail = FALSE) = 0.1572992071.
 TEST(Estimators, TestProbabilities) {
   Sample s;
-  double v = s.estimate(13);
-  EXPECT_NEAR(simulation::testProbability(13, v, s.work), 0.2533739644, 1e-4);
-  v = s.estimate(19);
-  EXPECT_NEAR(simulation::testProbability(19, v, s.work), 0.2482130789, 1e-4);
-  v = s.estimate(16);
-  EXPECT_NEAR(simulation::testProbability(16, v, s.work), 0.1241065, 1e-5);
+  const struct {
+    int code;
+    double p, tolerance;
+  } cases[] = {{13, 0.2533739644, 1e-4}, {19, 0.2482130789, 1e-4}, {16, 0.1241065, 1e-5},
+               {17, 0.0058593428, 1e-6}, {18, 0.0066641644, 1e-6}, {20, 0.1572992071, 1e-6}};
+  for (const auto& c : cases) {
+    const double v = s.estimate(c.code);
+    EXPECT_NEAR(simulation::testProbability(c.code, v, s.work), c.p, c.tolerance) << c.code;
+  }
   for (int code : {10, 11, 14, 15, 21, 25, 27})
     EXPECT_EQ(simulation::testProbability(code, s.estimate(code), s.work), core::blankValue) << code;
 }
