@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numeric/real48.h"
+#include "numeric/sorting.h"
 #include "procedures/kruskal_wallis.h"
 #include "procedures/mann_whitney.h"
 #include "procedures/means_oneway.h"

@@ -4,11 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/estimator_table.h"
 #include "core/data_state.h"
+#include "core/estimator_table.h"
 #include "core/option_set.h"
 #include "numeric/distributions.h"
-#include "numeric/sorting.h"
 #include "procedures/pair_coefficient.h"
 
 namespace simulation {

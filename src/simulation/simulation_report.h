@@ -1,6 +1,7 @@
 // What a resampling run prints: the heading before the drawing, and after it
 // the statistics, confidence intervals, percentiles and histogram of the
-// estimates and the power or type I error table.
+// estimates and the power or type I error table, computed from the sorted
+// estimates into one results record before a line is written.
 #pragma once
 #include <cstdint>
 #include <optional>
