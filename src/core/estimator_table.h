@@ -18,7 +18,8 @@ enum class EstimatorDecimals : uint8_t { Four, YVariable, XVariable };
 struct EstimatorProperties {
   int code;
   const char* name;  // as the report and the dialogs' lists show it
-  // Estimating reorders, filters or ranks the sample it is given.
+  // The run collects the data again after the observed estimate, which may
+  // have reordered, filtered or ranked them.
   bool reloads;
   EstimatorExchange exchange;
   // Its test has one rejection region (no one-tailed column).
@@ -30,8 +31,8 @@ struct EstimatorProperties {
   EstimatorDecimals decimals;
 };
 
+// 1..20 study a pair of variables, 21..27 one variable.
 inline constexpr int firstEstimator = 1, lastEstimator = 27;
-inline constexpr int firstUnivariateEstimator = 21;
 
 namespace estimator_detail {
 using X = EstimatorExchange;

@@ -28,8 +28,8 @@ struct EstimatorWork {
 };
 
 // The estimator's value on the sample, with the options it reads (the groups,
-// ranges and kind of t-test); blankValue when undefined. The estimators that
-// reload leave the sample reordered, filtered or ranked.
+// ranges and kind of t-test); blankValue when undefined. The rank tests, the
+// median and the shape statistics leave the sample filtered, ranked or sorted.
 double estimate(int code, core::ValueStore& sample, const core::OptionSet& o, EstimatorWork& work);
 
 // One-tailed probability of the test of the estimate v just computed with
