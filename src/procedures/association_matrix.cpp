@@ -1,9 +1,9 @@
 #include "procedures/association_matrix.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "core/estimator_table.h"
 #include "data/analysis_checks.h"
 #include "data/memory.h"
 #include "data/value_store.h"
@@ -14,11 +14,6 @@
 namespace procedures {
 
 namespace {
-
-const std::array<const char*, 9> names = {
-    "Kendall's Tau-a",         "Kendall's Tau-b",         "Kendall-Stuart's Tau-c",
-    "Somer's D : symmetric",    "Somer's D : X dependent", "Somer's D : Y dependent",
-    "Goodman-Kruskal's Gamma", "Spearman's R",           "Pearson's R"};
 
 std::string starsFor(double p) {
   if (p < 0.001) return "***";
@@ -31,7 +26,9 @@ int variableAt(const core::VarList& list, int position) { return list.vars[size_
 
 }  // namespace
 
-const char* associationName(int code) { return code >= 1 && code <= 9 ? names[size_t(code - 1)] : ""; }
+const char* associationName(int code) {
+  return code >= KendallTauA && code <= Pearson ? core::estimatorName(code) : "";
+}
 
 bool hasProbabilityFooter(int code) {
   return code == KendallTauA || code == KendallTauB || code == KendallTauC || code == Spearman ||

@@ -77,8 +77,10 @@ OneWayResults oneWayF(const core::ValueStore& store, const GroupingRule& rule) {
     res.ssWithin = someGroupVaries ? r48(within) : 0;
     res.ssTotal = r48(total.spread);
     const double n = total.n;
-    if (n - k != 0 && res.ssBetween * res.ssWithin != 0)
+    if (n - k != 0 && res.ssBetween * res.ssWithin != 0) {
       res.f = r48((res.ssBetween / (k - 1)) / (res.ssWithin / (n - k)));
+      res.p = numeric::fProbability(res.f, k - 1, n - k);
+    }
   }
   std::sort(set.groups.begin(), set.groups.begin() + k, keyBefore);
   for (int g = 0; g < k; ++g) finishVariance(set.groups[size_t(g)]);

@@ -41,6 +41,7 @@ struct OneWayResults {
   GroupSet set;
   double ssBetween = 0, ssWithin = 0, ssTotal = 0;
   double f = core::blankValue;
+  double p = core::blankValue;  // of F with k - 1 and N - k degrees of freedom
 };
 
 OneWayResults oneWayF(const core::ValueStore& store, const GroupingRule& rule);

@@ -61,6 +61,7 @@ TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t
     res.separateDf = r48((e1 + e2) * (e1 + e2) / (e1 * e1 / (n1 - 1) + e2 * e2 / (n2 - 1)));
     res.firstVariesMore = v1 > v2;
     res.varianceRatio = r48(v1 > v2 ? v1 / v2 : v2 / v1);
+    res.df = res.separateDf;
   } else if (all.maximum - all.minimum > 4 * DBL_EPSILON * scale) {
     // Differences that part only by the representation of the values (1.1 - 1
     // against 2.1 - 2) are equal: what they differ by is no spread of the data.
@@ -69,6 +70,8 @@ TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t
     // Equal differences other than 0: no spread to divide by, the sign is all there is.
     res.t = all.mean > 0 ? 99 : -99;
   }
+  if (!independent) res.df = all.n - 1;
+  if (res.t != core::blankValue) res.p = numeric::studentTOneTailed(res.t, res.df);
   return res;
 }
 

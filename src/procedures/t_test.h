@@ -21,6 +21,10 @@ struct TTestResults {
   double t = core::blankValue;
   double pooledT = core::blankValue;
   double separateDf = core::blankValue;
+  // Degrees of freedom of t (the separate estimate's, or pairs - 1 when
+  // paired) and its one-tailed probability.
+  double df = core::blankValue;
+  double p = core::blankValue;
   double varianceRatio = core::blankValue;  // the larger group variance over the smaller
   bool firstVariesMore = false;             // group 1 has the larger variance (F's numerator)
 };

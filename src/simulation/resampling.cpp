@@ -1,5 +1,6 @@
 #include "simulation/resampling.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/analysis_checks.h"
@@ -21,6 +22,14 @@ namespace {
 void takeChunks(core::ProgramState& st, int32_t count) {
   for (int32_t c = 0; c < (count + data::storeChunkEntries - 1) / data::storeChunkEntries; ++c)
     if (!data::memoryAvailable(st, data::storeChunkBytes)) return;
+}
+
+// The order Spearman's coefficient leaves the cases in when it ranks them where
+// they lie: by x, then by y. Its samples are drawn from the cases in that
+// order, so a seed gives the samples it always gave.
+void orderAsRanked(std::vector<core::ValueEntry>& v) {
+  std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 void pollEscape(core::ProgramState& st) {
@@ -51,31 +60,30 @@ void drawRandomPairs(std::vector<core::ValueEntry>& sample,
 void runSimulation(core::ProgramState& st, int command) {
   if (st.abortFlag) return;  // Escape during the collection: reported by the caller
   const core::OptionSet& o = st.options;
-  core::ValueStore& store = st.data.store;
+  core::ValueStore& observed = st.data.store;
   SimulationRun run;
   run.command = command;
   run.code = command == Univariate ? o.simUnivariateEstimator : o.simEstimator;
-  run.n = store.pairCount();
+  run.n = observed.pairCount();
   EstimatorWork work;
-  run.observed = run.n > 0 ? estimate(st, run.code, work) : core::blankValue;
-  // Estimating reorders, filters or ranks the store for these codes: the
+  run.observed = run.n > 0 ? estimate(run.code, observed, o, work) : core::blankValue;
+  // Estimating reorders, filters or ranks the data for these codes: the
   // samples are drawn from the data as collected.
-  if (inReloadSet(run.code)) data::collectPairs(st, st.run.pairX, st.run.pairY);
+  const bool reloads = core::isEstimator(run.code) && core::estimator(run.code).reloads;
+  if (reloads) data::collectPairs(st, st.run.pairX, st.run.pairY);
+  if (run.code == procedures::Spearman) orderAsRanked(observed.entries);
+  run.n = observed.pairCount();
   run.ns = o.simSampleSize > 1 ? o.simSampleSize : run.n;
   run.b = o.simSamplings;
 
-  std::vector<core::ValueEntry> observed;
-  observed.swap(store.entries);
-  run.n = int32_t(observed.size());
+  core::ValueStore sample;
   takeChunks(st, run.ns);
-  if (!st.outOfMemoryFlag) store.entries.resize(size_t(run.ns));
-  store.sortedBy = 0;
-
+  if (!st.outOfMemoryFlag) sample.entries.resize(size_t(run.ns));
   if (run.observed == core::blankValue || run.n == 0) {
     report::writeReportLine(st, "\r\n*** non valid estimator ***");
     return;
   }
-  run.decimals = estimateDecimals(run.code, store);
+  run.decimals = estimateDecimals(run.code, observed);
   run.seed = runSeed(o.simSeed);
   // A blank seed is the clock's; a recording keeps it for the replay.
   if (o.simSeed == 0) run.seed = platform::clockSeedThrough(st.screen.terminal, run.seed);
@@ -86,36 +94,33 @@ void runSimulation(core::ProgramState& st, int command) {
     return;
   }
 
-  std::vector<core::ValueEntry> results;
-  results.reserve(size_t(run.b));
+  // First value the estimate, second its test probability.
+  core::ValueStore results;
+  results.entries.reserve(size_t(run.b));
   RandomGenerator g{run.seed};
-  const bool exchange = exchangedAlways(run.code) ||
-                        (exchangedIfPaired(run.code) && o.ttestIndependent == 0);
+  const bool exchange = exchanges(run.code, o.ttestIndependent != 0);
   const auto& c = st.screen.colours;
   const uint8_t indicator = screen::attr(c.alertFg, c.alertBg);
   int32_t r = 1;
   while (r <= run.b && !st.abortFlag) {
-    store.entries.resize(size_t(run.ns));  // a filtering estimator may have shortened it
-    if (command == RandomPairing) drawRandomPairs(store.entries, observed, exchange, g);
-    else drawBootstrap(store.entries, observed, g);
-    store.sortedBy = 0;
-    const double v = estimate(st, run.code, work);
+    sample.entries.resize(size_t(run.ns));  // a filtering estimator may have shortened it
+    if (command == RandomPairing) drawRandomPairs(sample.entries, observed.entries, exchange, g);
+    else drawBootstrap(sample.entries, observed.entries, g);
+    sample.sortedBy = 0;
+    const double v = estimate(run.code, sample, o, work);
     if (v == core::blankValue) {
       pollEscape(st);  // the same r is drawn again
       continue;
     }
-    results.push_back({v, o.simRejectionRate ? testProbability(run.code, v, work) : 0.0});
+    results.entries.push_back({v, o.simRejectionRate ? testProbability(run.code, v, work) : 0.0});
     report::showIndicator(st, "B" + report::intToText(r, 6), indicator);
     if (st.abortFlag) report::writeReportLine(st, "\r\n*** User interrupted ***");
     ++r;
   }
   if (st.abortFlag) return;
 
-  store.entries.swap(results);
-  store.sortedBy = 0;
-  store.printDecimalsX = uint8_t(run.decimals);
-  numeric::sortValueStore(store, 1, {});
-  writeSimulationReport(st, run);
+  numeric::sortValueStore(results, 1, {});
+  writeSimulationReport(st, run, computeSimulationResults(run, results, o));
 }
 
 }  // namespace simulation

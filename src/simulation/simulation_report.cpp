@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "core/estimator_table.h"
 #include "numeric/distributions.h"
-#include "procedures/histogram.h"
-#include "procedures/univariate_stats.h"
 #include "report/number_format.h"
 #include "report/report_writer.h"
-#include "simulation/estimators.h"
 
 namespace simulation {
 
@@ -16,56 +14,71 @@ namespace {
 // Q of any argument: the upper tail of the standard normal.
 double upperTail(double t) { return t >= 0 ? numeric::normalUpperTail(t) : 1 - numeric::normalUpperTail(-t); }
 
+// Codes outside the always-corrected set get the corrected interval only when
+// each sample is as large as the data.
+bool biasCorrected(const SimulationRun& run) {
+  return core::estimator(run.code).biasCorrected || run.ns == run.n;
+}
+
+void computeIntervals(SimulationResults& r, const SimulationRun& run, const core::ValueStore& v,
+                      double extraLevel) {
+  r.correctedHeading = biasCorrected(run);
+  for (const core::ValueEntry& e : v.entries)
+    if (e.first < run.observed) ++r.below;
+  const double p0 = double(r.below) / run.b;
+  double levels[4];
+  const int count = confidenceLevels(extraLevel, levels);
+  for (int i = 0; i < count; ++i) {
+    const double a = (100 - levels[i]) / 200;
+    if (int32_t(run.b * a) < 1) continue;
+    ConfidenceLine line{levels[i], percentileInterval(v, a, a), std::nullopt};
+    if (r.correctedHeading && p0 > 0 && p0 < 1) {
+      const TailShares s = biasCorrectedShares(p0, a);
+      line.biasCorrected = percentileInterval(v, s.below, s.above);
+    }
+    r.intervals.push_back(line);
+  }
+}
+
+void computeRejectionTable(SimulationResults& r, const SimulationRun& run, const core::ValueStore& v,
+                           double simAlpha) {
+  r.upperTail = core::estimator(run.code).upperTail;
+  const double t = r.upperTail || run.command == Bivariate ? 1 : 2;
+  const bool alphaGiven = simAlpha != core::systemMissing;
+  const double alphas[4] = {0.01, 0.05, 0.10, simAlpha};
+  for (int i = 0; i < (alphaGiven ? 4 : 3); ++i) {
+    const double alpha = alphas[i];
+    const double a = countBelow(v, alpha), b = countBelow(v, alpha / 2);
+    r.rejection.push_back({alpha, 100 * a / (run.b * t), 100 * b / run.b});
+  }
+}
+
 std::string intervalText(const core::ProgramState& st, const IntervalLimits& l, int d) {
   if (l.lower == core::blankValue || l.upper == core::blankValue) return report::blanks(20);
   return "[" + report::formatNumber(st, l.lower, 10, d) + "," + report::formatNumber(st, l.upper, 10, d) + "]";
 }
 
-// Codes outside the always-corrected set get the corrected interval only when
-// each sample is as large as the data.
-bool biasCorrected(const SimulationRun& run) { return inBiasCorrectSet(run.code) || run.ns == run.n; }
-
-void writeConfidenceIntervals(core::ProgramState& st, const SimulationRun& run) {
-  const core::ValueStore& v = st.data.store;
-  const bool corrected = biasCorrected(run);
+void writeConfidenceIntervals(core::ProgramState& st, const SimulationResults& r, int d) {
   report::writeReport(st, "\r\nBootstrap Confidence intervals");
-  report::writeReportLine(st, corrected ? report::blanks(15) + "  Bias Corrected\r\n" : "\r\n");
-  int32_t below = 0;
-  for (const core::ValueEntry& e : v.entries)
-    if (e.first < run.observed) ++below;
-  const double p0 = double(below) / run.b;
-  double levels[4];
-  const int count = confidenceLevels(st.options.simConfidenceLevel, levels);
-  for (int i = 0; i < count; ++i) {
-    const double a = (100 - levels[i]) / 200;
-    if (int32_t(run.b * a) < 1) continue;
-    std::string line = report::formatNumber(st, levels[i], 8, 1) + "%" + report::blanks(4) +
-                       intervalText(st, percentileInterval(v, a, a), run.decimals);
-    if (corrected && p0 > 0 && p0 < 1) {
-      const TailShares s = biasCorrectedShares(p0, a);
-      line += report::blanks(7) + intervalText(st, percentileInterval(v, s.below, s.above), run.decimals);
-    }
+  report::writeReportLine(st, r.correctedHeading ? report::blanks(15) + "  Bias Corrected\r\n" : "\r\n");
+  for (const ConfidenceLine& l : r.intervals) {
+    std::string line = report::formatNumber(st, l.level, 8, 1) + "%" + report::blanks(4) +
+                       intervalText(st, l.percentile, d);
+    if (l.biasCorrected) line += report::blanks(7) + intervalText(st, *l.biasCorrected, d);
     report::writeReportLine(st, line);
   }
 }
 
-void writeRejectionTable(core::ProgramState& st, const SimulationRun& run) {
-  const core::OptionSet& o = st.options;
-  const core::ValueStore& v = st.data.store;
-  const bool upper = inUpperTailSet(run.code);
+void writeRejectionTable(core::ProgramState& st, const SimulationRun& run, const SimulationResults& r) {
   if (run.command == Bivariate) report::writeReportLine(st, "\r\n BOOTSTRAP POWER ESTIMATE");
   if (run.command == RandomPairing) report::writeReportLine(st, "\r\n SUBSAMPLING TYPE I ERROR ESTIMATE");
-  report::writeReportLine(st, upper ? "\r\n" + report::blanks(25) + "2 tails\r\n"
-                                    : "\r\n" + report::blanks(26) + "1 tail" + report::blanks(4) + "2 tails\r\n");
-  const double t = upper || run.command == Bivariate ? 1 : 2;
-  const bool alphaGiven = o.simAlpha != core::systemMissing;
-  const double alphas[4] = {0.01, 0.05, 0.10, o.simAlpha};
-  for (int i = 0; i < (alphaGiven ? 4 : 3); ++i) {
-    const double alpha = alphas[i];
-    const double a = countBelow(v, alpha), b = countBelow(v, i == 3 ? alpha * 0.5 : alpha / 2);
-    std::string line = report::blanks(8) + "at \xE0 =" + report::formatNumberLeft(st, alpha, 6, 4) +
-                       report::formatNumber(st, 100 * a / (run.b * t), 11, 1) + "%";
-    if (!upper) line += report::formatNumber(st, 100 * b / run.b, 10, 1) + "%";
+  report::writeReportLine(st, r.upperTail ? "\r\n" + report::blanks(25) + "2 tails\r\n"
+                                          : "\r\n" + report::blanks(26) + "1 tail" +
+                                                report::blanks(4) + "2 tails\r\n");
+  for (const RejectionRow& row : r.rejection) {
+    std::string line = report::blanks(8) + "at \xE0 =" + report::formatNumberLeft(st, row.alpha, 6, 4) +
+                       report::formatNumber(st, row.firstColumn, 11, 1) + "%";
+    if (!r.upperTail) line += report::formatNumber(st, row.twoTails, 10, 1) + "%";
     report::writeReportLine(st, line);
   }
 }
@@ -118,23 +131,20 @@ int32_t countBelow(const core::ValueStore& results, double alpha) {
   return c;
 }
 
-void writeSimulationHeading(core::ProgramState& st, const SimulationRun& run) {
-  report::writeReportLine(st, "\r\n  Using " + report::intToText(run.b, 3) + " subsampling with " +
-                                  report::intToText(run.ns, 1) + " observations" + "  (Seed = " +
-                                  report::intToText(int32_t(run.seed), 0) + ")");
-  report::writeReportLine(st, "\r\n  " + std::string(estimatorName(run.code)) + " = " +
-                                  report::formatNumber(st, run.observed, 8, run.decimals));
-}
-
-void writeSimulationReport(core::ProgramState& st, const SimulationRun& run) {
-  const core::OptionSet& o = st.options;
-  if (o.simDescriptive) {
-    report::writeReportLine(st, "\r\nEstimator's descriptive statistics");
-    const procedures::ColumnSummary s = procedures::shapeStatistics(st.data.store, {});
-    procedures::writeStatisticsBlock(st, s, procedures::statisticDecimals(st.data.store));
+SimulationResults computeSimulationResults(const SimulationRun& run, const core::ValueStore& sorted,
+                                           const core::OptionSet& o) {
+  SimulationResults r;
+  // The estimates are in ascending order already: their moments are those of the sorted column.
+  if (o.simDescriptive)
+    r.summary = procedures::summarizeSortedColumn(procedures::columnMoments(sorted, 1), sorted);
+  r.confidence = o.simConfidence != 0;
+  if (r.confidence) computeIntervals(r, run, sorted, o.simConfidenceLevel);
+  r.percentileTable = o.simPercentiles != 0;
+  if (r.percentileTable) {
+    r.percentileGroups = o.simPercentileCount;
+    for (int s = 1; s <= r.percentileGroups - 1; ++s)
+      r.percentiles.push_back(procedures::percentileValue(sorted, s, r.percentileGroups));
   }
-  if (o.simConfidence) writeConfidenceIntervals(st, run);
-  if (o.simPercentiles) procedures::writePercentileTable(st, st.data.store, o.simPercentileCount);
   if (o.simHistogram) {
     procedures::HistogramSettings h;
     h.vertical = o.simVertical != 0;
@@ -142,9 +152,32 @@ void writeSimulationReport(core::ProgramState& st, const SimulationRun& run) {
     h.intervals = o.simIntervals;
     h.minimum = o.simHistMinimum;
     h.increment = o.simHistIncrement;
-    procedures::writeHistogram(st, procedures::computeHistogram(h, st.data.store, o.outputWidth));
+    r.histogram = procedures::computeHistogram(h, sorted, o.outputWidth);
   }
-  if (o.simRejectionRate && !inNoTestSet(run.code)) writeRejectionTable(st, run);
+  if (o.simRejectionRate && core::estimator(run.code).test)
+    computeRejectionTable(r, run, sorted, o.simAlpha);
+  return r;
+}
+
+void writeSimulationHeading(core::ProgramState& st, const SimulationRun& run) {
+  report::writeReportLine(st, "\r\n  Using " + report::intToText(run.b, 3) + " subsampling with " +
+                                  report::intToText(run.ns, 1) + " observations" + "  (Seed = " +
+                                  report::intToText(int32_t(run.seed), 0) + ")");
+  report::writeReportLine(st, "\r\n  " + std::string(core::estimatorName(run.code)) + " = " +
+                                  report::formatNumber(st, run.observed, 8, run.decimals));
+}
+
+void writeSimulationReport(core::ProgramState& st, const SimulationRun& run,
+                           const SimulationResults& r) {
+  if (r.summary) {
+    report::writeReportLine(st, "\r\nEstimator's descriptive statistics");
+    procedures::writeStatisticsBlock(st, *r.summary, run.decimals);
+  }
+  if (r.confidence) writeConfidenceIntervals(st, r, run.decimals);
+  if (r.percentileTable)
+    procedures::writePercentileTable(st, r.percentiles, run.decimals, r.percentileGroups);
+  if (r.histogram) procedures::writeHistogram(st, *r.histogram);
+  if (!r.rejection.empty()) writeRejectionTable(st, run, r);
 }
 
 }  // namespace simulation

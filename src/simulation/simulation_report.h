@@ -1,11 +1,16 @@
 // What a resampling run prints: the heading before the drawing, and after it
 // the statistics, confidence intervals, percentiles and histogram of the
-// estimates and the power or type I error table.
+// estimates and the power or type I error table, computed from the sorted
+// estimates into one results record before a line is written.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
+#include "procedures/histogram.h"
+#include "procedures/univariate_stats.h"
 
 namespace simulation {
 
@@ -47,8 +52,44 @@ int confidenceLevels(double v, double levels[4]);
 // Counts of test probabilities strictly below alpha among the results.
 int32_t countBelow(const core::ValueStore& results, double alpha);
 
+// One line of the confidence intervals: the level (percent), its percentile
+// interval and, when printed, its bias-corrected interval.
+struct ConfidenceLine {
+  double level = 0;
+  IntervalLimits percentile;
+  std::optional<IntervalLimits> biasCorrected;
+};
+
+// One row of the power or type I error table: alpha and the percentages of
+// the results rejected, one-tailed (or the only column) and two-tailed.
+struct RejectionRow {
+  double alpha = 0;
+  double firstColumn = 0, twoTails = 0;
+};
+
+// Everything printed after the drawing, as asked for by the options; a part
+// not asked for is left empty.
+struct SimulationResults {
+  std::optional<procedures::ColumnSummary> summary;
+  bool confidence = false;
+  bool correctedHeading = false;
+  int32_t below = 0;  // estimates strictly below the observed value
+  std::vector<ConfidenceLine> intervals;
+  bool percentileTable = false;
+  int16_t percentileGroups = 0;
+  std::vector<std::optional<double>> percentiles;
+  std::optional<procedures::HistogramChart> histogram;
+  bool upperTail = false;
+  std::vector<RejectionRow> rejection;  // empty: no table
+};
+
+// The results from the estimates sorted ascending (first value the estimate,
+// second its test probability), printed with `run.decimals`.
+SimulationResults computeSimulationResults(const SimulationRun& run, const core::ValueStore& sorted,
+                                           const core::OptionSet& o);
+
 void writeSimulationHeading(core::ProgramState& st, const SimulationRun& run);
-// Everything after the drawing, from the results sorted by the estimate.
-void writeSimulationReport(core::ProgramState& st, const SimulationRun& run);
+void writeSimulationReport(core::ProgramState& st, const SimulationRun& run,
+                           const SimulationResults& results);
 
 }  // namespace simulation

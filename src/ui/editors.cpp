@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/estimator_table.h"
 #include "report/io_errors.h"
 #include "report/number_format.h"
 #include "report/text_ops.h"
@@ -31,42 +32,9 @@ const std::array<const char*, 14> secondWords = {
     "Pairwise",   "2-tailed", "Mixte ",      "Independent", "Extended ",   "Inter-rater",
     "Vertical  ", "COM"};
 
-const std::array<const char*, 36> entries = {"",
-                                             "Kendall's Tau-a",
-                                             "Kendall's Tau-b",
-                                             "Kendall-Stuart's Tau-c",
-                                             "Somer's D : symmetric",
-                                             "Somer's D : X dependent",
-                                             "Somer's D : Y dependent",
-                                             "Goodman-Kruskal's Gamma",
-                                             "Spearman's R",
-                                             "Pearson's R",
-                                             "Regression slope",
-                                             "Regression intercept",
-                                             "Student T",
-                                             "Student F",
-                                             "Diff. between means",
-                                             "Diff. between variance",
-                                             "Mann-Whitney U test (Z)",
-                                             "Wilcoxon signed-rank test",
-                                             "Sign test (Z)",
-                                             "Kruskal-Wallis Anova",
-                                             "Median test",
-                                             "Mean",
-                                             "Variance",
-                                             "Standard deviation",
-                                             "Standard error",
-                                             "Median",
-                                             "Kurtosis",
-                                             "Skewness",
-                                             "FILE",
-                                             "KEYBOARD",
-                                             "",
-                                             "LPT1",
-                                             "LPT2",
-                                             "LPT3",
-                                             "COM1",
-                                             "COM2"};
+// After the 27 estimators: the entry modes (28, 29) and the printer devices (31..35).
+const std::array<const char*, 8> otherEntries = {"FILE", "KEYBOARD", "",     "LPT1",
+                                                 "LPT2", "LPT3",     "COM1", "COM2"};
 
 uint8_t inputAttr(const core::ProgramState& st) {
   return screen::attr(st.screen.colours.inputFg, st.screen.colours.panelBg);
@@ -143,7 +111,10 @@ std::string choiceWord(int kind, int value) {
   return value ? secondWords[size_t(kind)] : firstWords[size_t(kind)];
 }
 
-std::string listEntry(int n) { return n >= 1 && n <= 35 ? entries[size_t(n)] : ""; }
+std::string listEntry(int n) {
+  if (core::isEstimator(n)) return core::estimatorName(n);
+  return n > core::lastEstimator && n <= 35 ? otherEntries[size_t(n - core::lastEstimator - 1)] : "";
+}
 
 void setAcceptedChars(core::ProgramState& st, const std::string& chars) {
   auto& a = st.ui.dialog.accepted;

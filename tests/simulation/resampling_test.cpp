@@ -182,6 +182,54 @@ TEST(RejectionTable, CountsStrictlyBelow) {
   EXPECT_EQ(simulation::countBelow(s, 0.10), 5);
 }
 
+// The table's percentages over B = 4 results with probabilities .004, .02,
+// .04 and .2 (hand counts: 1 below .01, 1 below .005, 3 below .05, 2 below
+// .025, 3 below .10): a two-sided statistic under random pairing halves the
+// one-tail column; the bootstrap and a one-region test do not, and the latter
+// has no two-tails column to fill. A blank alpha adds no row.
+TEST(RejectionTable, PercentagesByCommandAndTail) {
+  core::ValueStore s;
+  for (double p : {0.004, 0.02, 0.04, 0.2}) s.entries.push_back({double(s.entries.size()), p});
+  core::OptionSet o{};
+  o.simRejectionRate = 1;
+  o.simAlpha = core::systemMissing;
+  struct Case {
+    int command, code;
+    std::vector<double> oneTail;
+    bool upper;
+  } cases[] = {
+      {simulation::RandomPairing, 9, {12.5, 37.5, 37.5}, false},
+      {simulation::Bivariate, 9, {25, 75, 75}, false},
+      {simulation::RandomPairing, 13, {25, 75, 75}, true},
+  };
+  for (const Case& c : cases) {
+    simulation::SimulationRun run;
+    run.command = c.command;
+    run.code = c.code;
+    run.b = 4;
+    const auto r = simulation::computeSimulationResults(run, s, o);
+    EXPECT_EQ(r.upperTail, c.upper) << c.code;
+    ASSERT_EQ(r.rejection.size(), 3u) << c.code;
+    const double twoTails[] = {25, 50, 75};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_DOUBLE_EQ(r.rejection[i].firstColumn, c.oneTail[i]) << c.code << " row " << i;
+      EXPECT_DOUBLE_EQ(r.rejection[i].twoTails, twoTails[i]) << c.code << " row " << i;
+    }
+  }
+  // An estimator without a test has no table; alpha .2 adds a fourth row.
+  simulation::SimulationRun run;
+  run.command = simulation::Bivariate;
+  run.b = 4;
+  run.code = 10;
+  EXPECT_TRUE(simulation::computeSimulationResults(run, s, o).rejection.empty());
+  run.code = 9;
+  o.simAlpha = 0.2;
+  const auto r = simulation::computeSimulationResults(run, s, o);
+  ASSERT_EQ(r.rejection.size(), 4u);
+  EXPECT_DOUBLE_EQ(r.rejection[3].firstColumn, 75);  // .004, .02, .04 below .2
+  EXPECT_DOUBLE_EQ(r.rejection[3].twoTails, 75);     // and below .1
+}
+
 }  // namespace
 
 #include "../support/analysis_fixture.h"
@@ -210,23 +258,27 @@ TEST(Run, EscapeWhileDrawingStopsWithoutReport) {
   EXPECT_TRUE(f.st->abortFlag);
 }
 
-// Without Escape the same run reports on all B estimates, sorted.
-TEST(Run, ResultsBecomeTheSortedStore) {
+// Without Escape the same run reports on all B estimates, drawn into samples
+// of its own: the observed data stay in the store as they were collected.
+TEST(Run, SamplesLeaveTheObservedDataAsTheyWere) {
   testing_support::AnalysisFixture f({"X", "Y"});
   auto& o = f.st->options;
   o.simEstimator = 2;
   o.simSamplings = 100;
   o.simSeed = 4;
   o.simRejectionRate = 1;
+  o.simAlpha = core::systemMissing;
   for (double i = 1; i <= 10; ++i) f.st->data.store.entries.push_back({i, double(int(i * 7) % 10)});
+  const std::vector<core::ValueEntry> observed = f.st->data.store.entries;
   simulation::runSimulation(*f.st, simulation::Bivariate);
-  const auto& s = f.st->data.store;
-  ASSERT_EQ(s.pairCount(), 100);
-  for (int32_t k = 2; k <= 100; ++k) EXPECT_LE(s.at(k - 1).first, s.at(k).first);
-  for (const auto& e : s.entries) {
-    EXPECT_GE(e.second, 0.0);  // a probability for every estimate
-    EXPECT_LE(e.second, 1.0);
+  const auto& s = f.st->data.store.entries;
+  ASSERT_EQ(s.size(), observed.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    EXPECT_EQ(s[i].first, observed[i].first) << i;
+    EXPECT_EQ(s[i].second, observed[i].second) << i;
   }
+  const std::string report = f.report();
+  EXPECT_NE(report.find(" BOOTSTRAP POWER ESTIMATE"), std::string::npos) << report;
 }
 
 }  // namespace
