@@ -85,9 +85,9 @@ HistogramChart histogramOf(const HistogramSettings& settings, Each each, Moments
   c.unit = chartUnit(largest);
   if (settings.normal && any) {
     const MomentRecord m = moments();
-    if (m.spread != 0) {
+    if (m.variance != 0) {
       c.curve = true;
-      const double sd = std::sqrt(m.spread);
+      const double sd = m.standardDeviation;
       for (int i = 1; i <= k; ++i) {
         const double lower = c.minimum + (i - 1) * c.increment;
         c.expected.push_back(expectedCount(lower, lower + c.increment, m.mean, sd, m.n));

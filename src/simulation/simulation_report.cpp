@@ -128,15 +128,18 @@ void writeSimulationHeading(core::ProgramState& st, const SimulationRun& run) {
 
 void writeSimulationReport(core::ProgramState& st, const SimulationRun& run) {
   const core::OptionSet& o = st.options;
+  const core::ValueStore& estimates = st.data.store;
+  const procedures::AscendingValues values = procedures::ascendingValues(estimates);
   if (o.simDescriptive) {
     report::writeReportLine(st, "\r\nEstimator's descriptive statistics");
-    numeric::SortState ss;
-    ss.showSortIndicator = false;
-    const procedures::ColumnSummary s = procedures::shapeStatistics(st, ss);
-    procedures::writeStatisticsBlock(st, s, procedures::statisticDecimals(st.data.store));
+    const procedures::ColumnSummary s =
+        procedures::columnSummary(procedures::columnMoments(estimates, 1), values);
+    procedures::writeStatisticsBlock(st, s, procedures::statisticDecimals(estimates));
   }
   if (o.simConfidence) writeConfidenceIntervals(st, run);
-  if (o.simPercentiles) procedures::writePercentileTable(st, st.data.store, o.simPercentileCount);
+  if (o.simPercentiles)
+    procedures::writePercentileTable(
+        st, procedures::percentileTable(values, o.simPercentileCount, estimates.printDecimalsX));
   if (o.simHistogram) {
     procedures::HistogramSettings h;
     h.vertical = o.simVertical != 0;
