@@ -85,8 +85,31 @@ struct TableCounter {
   }
 };
 
-std::string percent(const core::ProgramState& st, double part, double whole) {
-  return report::formatNumber(st, part / whole * 100, 9, 1);
+std::string percent(const core::ProgramState& st, double p) {
+  return report::formatNumber(st, p, 9, 1);
+}
+
+int32_t allCases(const FrequencyResults& res) {
+  return res.valid + res.sysMissing + res.userMissing;
+}
+
+// The percents of the table's rows and the lengths of the bar chart's bars.
+void addTableFigures(FrequencyResults& res) {
+  const double n = res.valid;
+  const double total = allCases(res);
+  double cumulative = 0;
+  double largest = 0;
+  for (const ValueCount& e : res.table.entries) {
+    cumulative = numeric::roundReal48(cumulative + e.count / n * 100);
+    res.percents.push_back({e.count / total * 100, e.count / n * 100, cumulative});
+    largest = std::max(largest, e.count);
+  }
+  res.userMissingPercent = res.userMissing / total * 100;
+  res.sysMissingPercent = res.sysMissing / total * 100;
+  res.barUnit = chartUnit(int64_t(largest));
+  const double scale = res.barUnit * 0.1;
+  for (const ValueCount& e : res.table.entries)
+    res.barLengths.push_back(int(std::nearbyint(e.count / scale)));
 }
 
 void writeTooMany(core::ProgramState& st) {
@@ -210,6 +233,7 @@ FrequencyResults computeFrequencies(const VariableCounts& counts, const core::Va
   // An overflowed table is not printed, so it needs no order.
   res.table = counts.table.tooMany ? counts.table
                                    : sortFrequencies(counts.table, o.freqSortBy != 0, numericValues);
+  addTableFigures(res);
   if (!numericValues || counts.valid == 0) return res;
   const MomentRecord moments = finishedMoments(counts.moments);
   if (o.freqHistogram)
@@ -233,51 +257,45 @@ FrequencyResults computeFrequencies(const VariableCounts& counts, const core::Va
 void writeFrequencyTable(core::ProgramState& st, const FrequencyResults& res,
                          const core::ValueLabelTable& labels) {
   const int v = res.variable;
-  const double n = res.valid;
-  const double total = n + res.sysMissing + res.userMissing;
   report::writeReportLine(st, "\r\n" + report::blanks(57) + "Valid" + report::blanks(5) + "Cum");
   report::writeReportLine(st, report::blanks(29) + "Value  Frequency  Percent  Percent  Percent");
   report::writeReportLine(st, "");
-  double cumulative = 0;
-  for (const ValueCount& e : res.table.entries) {
-    cumulative = numeric::roundReal48(cumulative + e.count / n * 100);
+  for (size_t i = 0; i < res.table.entries.size(); ++i) {
+    const ValueCount& e = res.table.entries[i];
+    const FrequencyResults::Percents& p = res.percents[i];
     report::writeReport(st, report::padRight(data::valueLabelOf(labels, e.value), 25) +
                                 report::padLeft(formatCategoryValue(st, v, e.value, 8, res.decimals), 9));
-    report::writeReportLine(st, report::formatNumber(st, e.count, 10, 0) + percent(st, e.count, total) +
-                                    percent(st, e.count, n) +
-                                    report::formatNumber(st, cumulative, 9, 1));
+    report::writeReportLine(st, report::formatNumber(st, e.count, 10, 0) + percent(st, p.ofAll) +
+                                    percent(st, p.ofValid) + percent(st, p.cumulative));
   }
   const double missingValue = st.data.dict.variables[size_t(v)].missingValue;
   if (res.userMissing > 0)
     report::writeReportLine(st, formatCategoryValue(st, v, missingValue, 34, res.decimals) +
                                     report::intToText(res.userMissing, 10) +
-                                    percent(st, res.userMissing, total) + report::blanks(3) + "MISSING");
+                                    percent(st, res.userMissingPercent) + report::blanks(3) + "MISSING");
   if (res.sysMissing > 0)
     report::writeReportLine(st, report::blanks(31) + ".  " + report::intToText(res.sysMissing, 10) +
-                                    percent(st, res.sysMissing, total) + report::blanks(3) + "MISSING");
+                                    percent(st, res.sysMissingPercent) + report::blanks(3) + "MISSING");
   report::writeReportLine(st, report::blanks(37) + "--------  -------  -------");
-  report::writeReportLine(st, report::blanks(29) + "TOTAL" + report::intToText(int32_t(total), 10) +
+  report::writeReportLine(st, report::blanks(29) + "TOTAL" + report::intToText(allCases(res), 10) +
                                   report::blanks(4) + "100.0" + report::blanks(4) + "100.0");
 }
 
 void writeBarChart(core::ProgramState& st, const FrequencyResults& res,
                    const core::ValueLabelTable& labels) {
-  double largest = 0;
-  for (const ValueCount& e : res.table.entries) largest = std::max(largest, e.count);
-  const int32_t unit = chartUnit(int64_t(largest));
-  const double scale = unit * 0.1;
   report::writeReportLine(st, "\r\n");
-  for (const ValueCount& e : res.table.entries) {
+  for (size_t i = 0; i < res.table.entries.size(); ++i) {
+    const ValueCount& e = res.table.entries[i];
     const std::string label = data::valueLabelOf(labels, e.value);
     report::writeReport(st, label.empty()
                                 ? formatCategoryValue(st, res.variable, e.value, 20, res.decimals)
                                 : report::padLeft(label, 20));
     report::writeReportLine(st, std::string(" ") + lowerBlock +
-                                    report::replicate(lowerBlock, int(std::nearbyint(e.count / scale))) +
+                                    report::replicate(lowerBlock, res.barLengths[i]) +
                                     " " + report::intToText(int32_t(e.count), 0));
   }
   report::writeReportLine(st, report::blanks(21) + "I");
-  writeCountAxis(st, unit);
+  writeCountAxis(st, res.barUnit);
 }
 
 void writeFrequencies(core::ProgramState& st, const FrequencyResults& res,

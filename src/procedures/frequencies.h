@@ -53,6 +53,15 @@ struct FrequencyResults {
   int32_t valid = 0, sysMissing = 0, userMissing = 0;
   int decimals = 0;      // the variable's print decimals
   FrequencyTable table;  // in report order
+  // Per table entry, in table order: its percent of all cases and of the valid
+  // ones, and the cumulative valid percent, held to 6-byte precision.
+  struct Percents {
+    double ofAll = 0, ofValid = 0, cumulative = 0;
+  };
+  std::vector<Percents> percents;
+  double userMissingPercent = 0, sysMissingPercent = 0;  // of all cases
+  int32_t barUnit = 1;          // cases per tick of the bar chart's axis
+  std::vector<int> barLengths;  // per entry: the characters after each bar's first
   std::optional<HistogramChart> histogram;
   std::optional<ColumnSummary> summary;
   int statisticDecimals = 3;
