@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "../support/case_data.h"
 #include "../support/golden.h"
 #include "procedures/category_value.h"
 #include "numeric/sorting.h"
@@ -202,6 +203,37 @@ TEST(FrequencyReport, CountsGiveTheSameReportAsTheValues) {
     }
     EXPECT_EQ(reports[1], reports[0]) << "sort " << c.sortBy << " vertical " << c.vertical;
     EXPECT_NE(reports[0].find("Kurtosis"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct FrequenciesRun : ::testing::Test, testing_support::CaseDataRun {};
+
+// The counting pass over the cases holds 250 distinct values; the 251st sends
+// the variable to its collected values, whose statistics still follow. The
+// values 0..n-1 have mean (n - 1) / 2 (by hand): 124.500 and 125.000.
+TEST_F(FrequenciesRun, CountingPassHoldsTwoHundredFiftyValues) {
+  for (int distinct : {250, 251}) {
+    source = {};
+    fixture = std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{});
+    fx = fixture.get();
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < distinct; ++i) rows.push_back({double((i * 7) % distinct)});
+    dataSet({{"X", core::TypeNumber, 0, 'x'}}, rows);
+    auto& o = fx->st->options;
+    o.outputWidth = 80;
+    o.freqTable = 1;
+    o.freqDescriptives = 1;
+    procedures::runFrequencies(*fx->st);
+    const std::string r = fx->report();
+    const bool refused = r.find("because there is to many values in one variable ***") != std::string::npos;
+    EXPECT_EQ(refused, distinct > 250) << distinct;
+    EXPECT_EQ(r.find("TOTAL") != std::string::npos, distinct <= 250) << distinct;
+    EXPECT_NE(r.find(distinct == 250 ? "124.500" : "125.000"), std::string::npos) << r;
+    EXPECT_NE(r.find("Valid Cases      " + std::to_string(distinct)), std::string::npos) << r;
   }
 }
 
