@@ -8,6 +8,7 @@
 #include "data/memory.h"
 #include "data/value_store.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/significance_marks.h"
 #include "report/indicator.h"
 #include "report/report_writer.h"
 
@@ -15,12 +16,6 @@ namespace procedures {
 
 namespace {
 
-std::string starsFor(double p) {
-  if (p < 0.001) return "***";
-  if (p < 0.01) return "** ";
-  if (p < 0.05) return "*  ";
-  return report::blanks(3);
-}
 
 int variableAt(const core::VarList& list, int position) { return list.vars[size_t(position)]; }
 
@@ -67,7 +62,7 @@ AssociationPieces associationPieces(const core::ProgramState& st, bool exact,
   pieces.value = formatNumber(st, cell.value, 8, 4);
   pieces.probability =
       blanks(4) + "P=" + formatNumber(st, cell.probability, 5, 3).substr(1).substr(0, 5);
-  pieces.value += exact ? blanks(3) : starsFor(cell.probability);
+  pieces.value += exact ? blanks(3) : starCode(cell.probability);
   return pieces;
 }
 
@@ -120,14 +115,8 @@ void runAssociationMatrix(core::ProgramState& st) {
       writeReportLine(st, "");
     }
   }
-  const std::string tails = tailsLabel(o.twoTailed);
-  if (hasProbabilityFooter(code) && !st.abortFlag) {
-    if (exact)
-      writeReportLine(st, "(Coefficient / (Case) / Probability " + tails + ")");
-    else
-      writeReportLine(st, "\r\nProbability " + tails + " :" + blanks(3) + "* - .05" + blanks(3) +
-                              "** - .01" + blanks(3) + "***. -.001");
-  }
+  if (hasProbabilityFooter(code) && !st.abortFlag)
+    writeReportLine(st, (exact ? "" : "\r\n") + probabilityFooter(exact, o.twoTailed));
   reportEnd(st);
   data::releaseToMark(st, mark);
 }

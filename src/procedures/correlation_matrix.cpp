@@ -10,7 +10,9 @@
 #include "data/memory.h"
 #include "data/value_store.h"
 #include "numeric/distributions.h"
-#include "procedures/regression_sums.h"
+#include "procedures/blank_rounding.h"
+#include "procedures/significance_marks.h"
+#include "procedures/tails.h"
 #include "report/indicator.h"
 #include "report/io_errors.h"
 #include "report/report_writer.h"
@@ -23,24 +25,11 @@ using report::blanks;
 
 const char* title = "CORRELATION MATRIX: Pearson";
 
-std::string tailLabel(const core::ProgramState& st) {
-  return st.options.twoTailed ? "2-tailed" : "1-tailed";
-}
-
-double tailed(double p, bool twoTailed) {
-  return p == core::blankValue || !twoTailed ? p : 2 * p;
-}
-
 // The probability as the matrix prints it: formatNumber without its first
 // character, at most five characters (padded to five so the columns stay).
 std::string probabilityText(const core::ProgramState& st, double p) {
   return report::padRight(report::formatNumber(st, p, 5, 3).substr(1, 5), 5);
 }
-
-struct BlockVariables {
-  std::vector<int> rowVars, columnVars;  // variable numbers, 0-based by position
-  std::vector<bool> rowNumeric, columnNumeric;
-};
 
 BlockVariables blockVariables(const core::ProgramState& st, const CorrelationBlock& b) {
   const auto& d = st.data;
@@ -61,8 +50,9 @@ BlockVariables blockVariables(const core::ProgramState& st, const CorrelationBlo
 // One pass over the cases into the block's cells. A cell takes the cases that
 // are complete for its pair (both values present; under listwise every listed
 // variable present); only cells of two numeric variables add to their sums.
-void accumulateBlock(core::ProgramState& st, CorrelationBlock& b, const BlockVariables& v) {
+void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
   const auto& d = st.data;
+  const BlockVariables& v = b.variables;
   const bool pairwise = st.options.missingPairwise != 0;
   std::vector<double> x(size_t(b.rows)), y(size_t(b.columns));
   std::vector<char> rowValid(size_t(b.rows)), columnValid(size_t(b.columns));
@@ -89,7 +79,7 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b, const BlockVar
       const bool rowNumeric = v.rowNumeric[size_t(i)];
       for (int j = 0; j < b.columns; ++j, ++cell) {
         if (!columnValid[size_t(j)]) continue;
-        if (rowNumeric && v.columnNumeric[size_t(j)]) addCase(*cell, x[size_t(i)], y[size_t(j)]);
+        if (rowNumeric && v.columnNumeric[size_t(j)]) addPair(*cell, x[size_t(i)], y[size_t(j)]);
         else ++cell->count;
       }
     }
@@ -98,64 +88,58 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b, const BlockVar
   report::showIndicator(st, "", st.screen.colours.statusAttr);
 }
 
-void writeCrossProducts(core::ProgramState& st, const CorrelationBlock& b,
-                        const BlockVariables& v) {
+void writeCrossProducts(core::ProgramState& st, const CorrelationResults& res) {
   const auto& vars = st.data.dict.variables;
+  const BlockVariables& v = res.variables;
   report::writeReportLine(st, "\r\nVariables" + blanks(13) + "Cases" + blanks(3) +
                                   "Cross-Prod Dev" + blanks(3) + "Variance-Covar\r\n");
-  for (int i = 1; i <= b.rows; ++i) {
-    for (int j = 1; j <= b.columns; ++j) {
+  for (int i = 1; i <= res.rows; ++i) {
+    for (int j = 1; j <= res.columns; ++j) {
       const int rv = v.rowVars[size_t(i - 1)], cv = v.columnVars[size_t(j - 1)];
       // A variable with itself, and the second of two mirrored cells of a variable in both lists.
       if (rv == cv || (vars[size_t(cv)].mark == 'z' && rv > cv)) continue;
-      const CorrelationCell& c = b.at(i, j);
-      const bool numeric = v.rowNumeric[size_t(i - 1)] && v.columnNumeric[size_t(j - 1)];
-      const double sp = numeric ? c.spXY : core::blankValue;
-      const double covariance = numeric && c.count > 1 ? c.spXY / (c.count - 1) : core::blankValue;
+      const CellResult& c = res.at(i, j);
       report::writeReportLine(st, report::padRight(vars[size_t(rv)].name, 9) +
                                       report::padRight(vars[size_t(cv)].name, 9) +
                                       report::intToText(c.count, 9) +
-                                      report::formatNumber(st, sp, 17, 4) +
-                                      report::formatNumber(st, covariance, 17, 4));
+                                      report::formatNumber(st, c.crossProducts, 17, 4) +
+                                      report::formatNumber(st, c.covariance, 17, 4));
     }
   }
   report::writeReportLine(st, "");
 }
 
-void writeMatrix(core::ProgramState& st, const CorrelationBlock& b, const BlockVariables& v) {
+void writeMatrix(core::ProgramState& st, const CorrelationResults& res) {
   const auto& vars = st.data.dict.variables;
-  const bool exact = st.options.corrExactProb != 0, twoTailed = st.options.twoTailed != 0;
+  const BlockVariables& v = res.variables;
+  const bool exact = st.options.corrExactProb != 0;
   const int perLine = columnsPerLine(st.options.outputWidth);
-  for (int first = 1; first <= b.columns; first += perLine) {
-    const int last = std::min(first + perLine - 1, b.columns);
+  for (int first = 1; first <= res.columns; first += perLine) {
+    const int last = std::min(first + perLine - 1, res.columns);
     std::string header = blanks(10);
     for (int j = first; j <= last; ++j)
       header += report::padLeft(vars[size_t(v.columnVars[size_t(j - 1)])].name, 11);
     report::writeReportLine(st, header);
     report::writeReportLine(st, "");
-    for (int i = 1; i <= b.rows; ++i) {
-      const int rv = v.rowVars[size_t(i - 1)];
-      std::string line1 = "  " + report::padRight(vars[size_t(rv)].name, 11);
+    for (int i = 1; i <= res.rows; ++i) {
+      std::string line1 = "  " + report::padRight(vars[size_t(v.rowVars[size_t(i - 1)])].name, 11);
       std::string line2 = blanks(10), line3 = blanks(10);
       for (int j = first; j <= last; ++j) {
-        const CorrelationCell& c = b.at(i, j);
-        const bool diagonal = rv == v.columnVars[size_t(j - 1)];
-        const bool numeric = v.rowNumeric[size_t(i - 1)] && v.columnNumeric[size_t(j - 1)];
-        const CellResult res = cellCorrelation(c, numeric, twoTailed);
-        if (res.r == core::blankValue) {
+        const CellResult& c = res.at(i, j);
+        if (c.r == core::blankValue) {
           line1 += blanks(5) + "." + blanks(5);
           line2 += "  (" + report::intToText(c.count, 5) + ")  ";
           line3 += blanks(3) + "P= ." + blanks(4);
           continue;
         }
-        line1 += report::formatNumber(st, res.r, 8, 4);
+        line1 += report::formatNumber(st, c.r, 8, 4);
         if (!exact) {
-          line1 += starCode(res.p, diagonal);
+          line1 += starCode(c.p, c.diagonal);
           continue;
         }
         line1 += blanks(3);
         line2 += blanks(4) + "(" + report::intToText(c.count, 5) + ")";
-        line3 += diagonal ? blanks(11) : blanks(4) + "P=" + probabilityText(st, res.p);
+        line3 += c.diagonal ? blanks(11) : blanks(4) + "P=" + probabilityText(st, c.p);
       }
       report::writeReportLine(st, line1);
       if (exact) {
@@ -165,11 +149,7 @@ void writeMatrix(core::ProgramState& st, const CorrelationBlock& b, const BlockV
       }
     }
     if (!exact) report::writeReportLine(st, "");
-    if (exact)
-      report::writeReportLine(st, "(Coefficient / (Case) / Probability " + tailLabel(st) + ")");
-    else
-      report::writeReportLine(st, "Probability " + tailLabel(st) + " :" + blanks(3) + "* - .05" +
-                                      blanks(3) + "** - .01" + blanks(3) + "***. -.001");
+    report::writeReportLine(st, probabilityFooter(exact, st.options.twoTailed));
     report::reportEnd(st);
   }
 }
@@ -184,10 +164,10 @@ bool runBlock(core::ProgramState& st, int offX, int offY) {
   b.rows = std::min(correlationBlockSide, d.xList.count - offX);
   b.columns = std::min(correlationBlockSide, d.yList.count - offY);
   const size_t mark = data::takeHeapMark(st);
-  const BlockVariables v = blockVariables(st, b);
+  b.variables = blockVariables(st, b);
   if (!st.abortFlag && data::memoryAvailable(st, correlationBlockBytes)) {
     b.cells.assign(size_t(b.rows * b.columns), CorrelationCell{});
-    accumulateBlock(st, b, v);
+    accumulateBlock(st, b);
   }
   report::showIndicator(st, "", st.screen.colours.statusAttr);
   const bool going = !st.abortFlag;
@@ -196,32 +176,40 @@ bool runBlock(core::ProgramState& st, int offX, int offY) {
                                                    : "*** User interrupted ***");
     report::reportEnd(st);
   } else {
+    const CorrelationResults res = computeCorrelations(b, st.options.twoTailed != 0);
     report::writeReportLine(st, title);
     data::writeSelectionHeader(st);
-    if (st.options.corrCrossProducts) writeCrossProducts(st, b, v);
-    writeMatrix(st, b, v);
+    if (st.options.corrCrossProducts) writeCrossProducts(st, res);
+    writeMatrix(st, res);
   }
   data::releaseToMark(st, mark);
   return going;
 }
 
+// The one coefficient of the two keyboard variables, r to 6-byte precision; its
+// probability takes the number of pairs typed.
+CellResult keyboardCorrelation(const core::ValueStore& store, bool twoTailed) {
+  CellResult c;
+  c.count = store.pairCount();
+  c.r = r48(pearsonR(pairSums(store)));
+  if (c.r != core::blankValue)
+    c.p = tailedProbability(numeric::correlationProbability(c.r, c.count), twoTailed);
+  return c;
+}
+
 void runKeyboardForm(core::ProgramState& st) {
   report::writeReportLine(st, std::string(title) + "\r\n");
   data::collectPairs(st, 1, 1);
-  const double r = accumulateRegression(st.data.store).r;
-  const int32_t n = st.data.store.pairCount();
+  const CellResult c = keyboardCorrelation(st.data.store, st.options.twoTailed != 0);
   const auto& vars = st.data.dict.variables;
   report::writeReportLine(st, blanks(10) + vars[size_t(st.data.xList.vars[1])].name + "\r\n");
   report::writeReportLine(st, report::padRight(vars[size_t(st.data.yList.vars[1])].name, 8) + " " +
-                                  report::formatNumber(st, r, 8, 4));
-  const double p = r == core::blankValue
-                       ? core::blankValue
-                       : tailed(numeric::correlationProbability(r, n), st.options.twoTailed != 0);
+                                  report::formatNumber(st, c.r, 8, 4));
   if (st.options.corrExactProb) {
-    report::writeReportLine(st, blanks(11) + "(" + report::intToText(n, 5) + ")");
-    report::writeReportLine(st, blanks(11) + "P=" + probabilityText(st, p));
+    report::writeReportLine(st, blanks(11) + "(" + report::intToText(c.count, 5) + ")");
+    report::writeReportLine(st, blanks(11) + "P=" + probabilityText(st, c.p));
   } else {
-    std::string stars = starCode(p, false);
+    std::string stars = significanceStars(c.p);
     stars.erase(stars.find_last_not_of(' ') + 1);
     report::writeReportLine(st, stars);
   }
@@ -231,20 +219,33 @@ void runKeyboardForm(core::ProgramState& st) {
 }  // namespace
 
 CellResult cellCorrelation(const CorrelationCell& c, bool bothNumeric, bool twoTailed) {
-  CellResult res{core::blankValue, core::blankValue};
-  if (!bothNumeric || !c.xVaries || !c.yVaries || c.ssX * c.ssY * c.spXY == 0) return res;
-  const double r = c.spXY / std::sqrt(c.ssX * c.ssY);
-  if (!std::isfinite(r)) return res;
-  res.r = r;
-  res.p = tailed(numeric::correlationProbability(r, c.count), twoTailed);
+  CellResult res;
+  res.count = c.count;
+  if (!bothNumeric) return res;
+  res.crossProducts = c.spXY;
+  if (c.count > 1) res.covariance = c.spXY / (c.count - 1);
+  // A cross-product sum of exactly 0 has no coefficient here either.
+  if (c.ssX * c.ssY * c.spXY == 0) return res;
+  res.r = pearsonR(c);
+  if (res.r != core::blankValue)
+    res.p = tailedProbability(numeric::correlationProbability(res.r, c.count), twoTailed);
   return res;
 }
 
-const char* starCode(double p, bool diagonal) {
-  if (diagonal || p == core::blankValue || p >= 0.05) return "   ";
-  if (p < 0.001) return "***";
-  if (p < 0.01) return "** ";
-  return "*  ";
+CorrelationResults computeCorrelations(const CorrelationBlock& b, bool twoTailed) {
+  CorrelationResults res;
+  res.rows = b.rows;
+  res.columns = b.columns;
+  res.variables = b.variables;
+  const BlockVariables& v = b.variables;
+  for (int i = 1; i <= b.rows; ++i)
+    for (int j = 1; j <= b.columns; ++j) {
+      CellResult c = cellCorrelation(
+          b.at(i, j), v.rowNumeric[size_t(i - 1)] && v.columnNumeric[size_t(j - 1)], twoTailed);
+      c.diagonal = v.rowVars[size_t(i - 1)] == v.columnVars[size_t(j - 1)];
+      res.cells.push_back(c);
+    }
+  return res;
 }
 
 void runCorrelationMatrix(core::ProgramState& st) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "procedures/pearson.h"
 
 namespace procedures {
 
@@ -14,39 +15,20 @@ inline constexpr int correlationBlockSide = 50;
 // one 51-by-51 array of 16-bit counts.
 inline constexpr size_t correlationBlockBytes = 5 * 50 * 51 * 8 + 51 * 51 * 2;
 
-// The running sums of one cell over the cases counted for it, about the cell's
-// first case (originX, originY): the means are of the deviations from it.
-struct CorrelationCell {
-  double meanX = 0, meanY = 0, ssX = 0, ssY = 0, spXY = 0;
-  double originX = 0, originY = 0;
-  int32_t count = 0;
-  bool xVaries = false, yVaries = false;  // a value other than the first was met
-};
+// The running sums of one cell over the cases counted for it. A cell of a
+// variable that is not numeric only counts its cases.
+using CorrelationCell = PairSums;
 
-// Adds one case to a cell by the provisional-means (updating) formulas, over
-// deviations from the first case so that data far from zero keep their spread.
-inline void addCase(CorrelationCell& c, double x, double y) {
-  if (c.count == 0) {
-    c.originX = x;
-    c.originY = y;
-  }
-  c.xVaries = c.xVaries || x != c.originX;
-  c.yVaries = c.yVaries || y != c.originY;
-  x -= c.originX;
-  y -= c.originY;
-  const double n = c.count + 1;
-  const double dx = x - c.meanX, dy = y - c.meanY;
-  c.meanX += dx / n;
-  c.meanY += dy / n;
-  c.ssX += dx * (x - c.meanX);
-  c.ssY += dy * (y - c.meanY);
-  c.spXY += dx * (y - c.meanY);
-  ++c.count;
-}
+// The variables of a block's rows and columns, each with whether it is numeric.
+struct BlockVariables {
+  std::vector<int> rowVars, columnVars;  // variable numbers, 0-based by position
+  std::vector<bool> rowNumeric, columnNumeric;
+};
 
 // The cells of rows XList[offX+1 .. offX+rows] by columns YList[offY+1 .. offY+columns].
 struct CorrelationBlock {
   int offX = 0, offY = 0, rows = 0, columns = 0;
+  BlockVariables variables;
   std::vector<CorrelationCell> cells;  // row-major, rows * columns
   CorrelationCell& at(int i, int j) { return cells[size_t((i - 1) * columns + (j - 1))]; }
   const CorrelationCell& at(int i, int j) const {
@@ -54,18 +36,28 @@ struct CorrelationBlock {
   }
 };
 
-// What one cell prints: r and its probability (tails applied), or blankValue for
-// r when the cell has no correlation (a variable takes one value only, the
-// cross-product sum is 0, or a variable is not numeric).
+// What one cell prints. r and p (tails applied) are blankValue when the cell has
+// no correlation (a variable takes one value only, the cross-product sum is 0,
+// or a variable is not numeric); the cross-product sum and the covariance are
+// blankValue for a variable that is not numeric, the covariance also below two cases.
 struct CellResult {
-  double r = 0;
-  double p = 0;
+  int32_t count = 0;
+  double r = core::blankValue;
+  double p = core::blankValue;
+  double crossProducts = core::blankValue;
+  double covariance = core::blankValue;
+  bool diagonal = false;  // the row and the column are the same variable
 };
 CellResult cellCorrelation(const CorrelationCell& c, bool bothNumeric, bool twoTailed);
 
-// The three characters after a coefficient: "***", "** ", "*  " below 0.001,
-// 0.01 and 0.05, else blanks (always blanks on the diagonal).
-const char* starCode(double p, bool diagonal);
+// Every cell of a block, row-major as its sums.
+struct CorrelationResults {
+  int rows = 0, columns = 0;
+  BlockVariables variables;
+  std::vector<CellResult> cells;
+  const CellResult& at(int i, int j) const { return cells[size_t((i - 1) * columns + (j - 1))]; }
+};
+CorrelationResults computeCorrelations(const CorrelationBlock& block, bool twoTailed);
 
 // Number of matrix columns per line for a report width.
 inline int columnsPerLine(int outputWidth) { return outputWidth / 11 - 1; }

@@ -7,6 +7,7 @@
 #include "data/case_loop.h"
 #include "data/memory.h"
 #include "data/value_store.h"
+#include "procedures/chosen_variables.h"
 #include "procedures/univariate_stats.h"
 #include "report/indicator.h"
 #include "report/number_format.h"
@@ -19,15 +20,11 @@ namespace {
 // Records for up to 500 chosen variables, and one spare.
 constexpr size_t recordRoom = 501 * sizeof(MomentRecord);
 
-bool isMarked(const core::VariableInfo& v) {
-  return v.mark == 'x' || v.mark == 'y' || v.mark == 'z';
-}
+}  // namespace
 
-// One pass over the cases: every valid value of a numeric chosen variable goes
-// into its record, judged variable by variable.
-void accumulateFromCases(core::ProgramState& st, const std::vector<int>& chosen,
-                         std::vector<MomentRecord>& records) {
+std::vector<MomentRecord> accumulateChosen(core::ProgramState& st, const std::vector<int>& chosen) {
   auto& d = st.data;
+  std::vector<MomentRecord> records(chosen.size());
   struct Column {
     size_t slot;
     const core::VariableInfo* info;
@@ -46,13 +43,15 @@ void accumulateFromCases(core::ProgramState& st, const std::vector<int>& chosen,
     return true;
   });
   report::showIndicator(st, "", st.screen.colours.statusAttr);
+  return records;
 }
+
+namespace {
 
 // Keyboard data: each marked keyboard variable is collected and summarised on its own.
 void accumulateFromKeyboard(core::ProgramState& st, std::vector<int>& chosen,
                             std::vector<MomentRecord>& records) {
-  for (int v : {core::keyboardVar1, core::keyboardVar2}) {
-    if (!isMarked(st.data.dict.variables[size_t(v)])) continue;
+  for (int v : chosenVariables(st.data.dict, true)) {
     data::collectValues(st, v);
     chosen.push_back(v);
     records.push_back(accumulateColumn(st.data.store, 1));
@@ -73,7 +72,7 @@ void writeVariableLines(core::ProgramState& st, const DescriptivesResults& res) 
   for (const DescriptivesResults::Line& l : res.lines) {
     const core::VariableInfo& info = dict.variables[size_t(l.variable)];
     std::string line = report::padRight(info.name, 10);
-    line += core::isNumericType(info.type) ? writeDescriptiveLine(st, l.moments, l.decimals)
+    line += core::isNumericType(info.type) ? descriptiveLineText(st, l.moments, l.decimals)
                                            : remarkFor(info.type);
     const std::string label =
         l.variable <= core::maxVariables ? dict.labels[size_t(l.variable)] : std::string();
@@ -114,11 +113,8 @@ void runDescriptives(core::ProgramState& st) {
     if (st.keyboardMode) {
       accumulateFromKeyboard(st, chosen, records);
     } else {
-      const auto& dict = st.data.dict;
-      for (int v = 1; v <= dict.recordWidth && v <= core::maxVariables; ++v)
-        if (isMarked(dict.variables[size_t(v)])) chosen.push_back(v);
-      records.assign(chosen.size(), MomentRecord{});
-      accumulateFromCases(st, chosen, records);
+      chosen = chosenVariables(st.data.dict, false);
+      records = accumulateChosen(st, chosen);
     }
   }
 

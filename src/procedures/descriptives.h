@@ -18,6 +18,10 @@ struct DescriptivesResults {
   std::vector<Line> lines;
 };
 
+// One pass over the cases: every valid value of a numeric chosen variable goes
+// into its record (variance not finished), judged variable by variable.
+std::vector<MomentRecord> accumulateChosen(core::ProgramState& st, const std::vector<int>& chosen);
+
 // The lines of the chosen variables from their accumulated records (variance not
 // yet finished), which are left as they are.
 DescriptivesResults computeDescriptives(const std::vector<int>& chosen,

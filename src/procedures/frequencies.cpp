@@ -16,6 +16,7 @@
 #include "procedures/sort_indicator.h"
 #include "procedures/category_value.h"
 #include "procedures/chart_scale.h"
+#include "procedures/chosen_variables.h"
 #include "report/indicator.h"
 #include "report/number_format.h"
 #include "report/report_writer.h"
@@ -27,23 +28,6 @@ namespace {
 
 // A table of 250 entries and its hash, per chosen variable.
 constexpr size_t tableRoom = 250 * 16 + 512 * 2 + sizeof(procedures::VariableCounts);
-
-bool isMarked(const core::VariableInfo& v) {
-  return v.mark == 'x' || v.mark == 'y' || v.mark == 'z';
-}
-
-std::vector<int> chosenVariables(const core::ProgramState& st) {
-  std::vector<int> chosen;
-  const auto& dict = st.data.dict;
-  if (st.keyboardMode) {
-    for (int v : {core::keyboardVar1, core::keyboardVar2})
-      if (isMarked(dict.variables[size_t(v)])) chosen.push_back(v);
-    return chosen;
-  }
-  for (int v = 1; v <= dict.recordWidth && v <= core::maxVariables; ++v)
-    if (isMarked(dict.variables[size_t(v)])) chosen.push_back(v);
-  return chosen;
-}
 
 HistogramSettings frequencyHistogram(const core::OptionSet& o) {
   HistogramSettings h;
@@ -102,75 +86,31 @@ struct TableCounter {
   }
 };
 
-// One pass over the cases for every chosen variable at once.
-std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vector<int>& chosen) {
-  auto& d = st.data;
-  std::vector<VariableCounts> counts(chosen.size());
-  std::vector<TableCounter> counters(chosen.size());
-  std::vector<const core::VariableInfo*> infos;
-  for (size_t q = 0; q < chosen.size(); ++q) {
-    counts[q].variable = chosen[q];
-    infos.push_back(&d.dict.variables[size_t(chosen[q])]);
-  }
-  data::forEachSelectedCase(st, [&](int r) {
-    for (size_t q = 0; q < chosen.size(); ++q) {
-      VariableCounts& c = counts[q];
-      const double x = d.block.slot(r, c.variable);
-      if (x == core::systemMissing) {
-        ++c.sysMissing;
-      } else if (x == infos[q]->missingValue) {
-        ++c.userMissing;
-      } else {
-        ++c.valid;
-        addObservation(c.moments, x);
-        if (!counters[q].table.tooMany) counters[q].add(x);
-      }
-    }
-    return true;
-  });
-  for (size_t q = 0; q < chosen.size(); ++q) counts[q].table = std::move(counters[q].table);
-  return counts;
+std::string percent(const core::ProgramState& st, double p) {
+  return report::formatNumber(st, p, 9, 1);
 }
 
-std::string percent(const core::ProgramState& st, double part, double whole) {
-  return report::formatNumber(st, part / whole * 100, 9, 1);
+int32_t allCases(const FrequencyResults& res) {
+  return res.valid + res.sysMissing + res.userMissing;
 }
 
-// The statistics of values given as ascending distinct values with their
-// counts: the same sums, in the same order, as over the sorted values one by one.
-ColumnSummary summarizeAscending(const MomentRecord& moments, const std::vector<ValueCount>& up,
-                                 const OrderStatistic& x) {
-  ColumnSummary out;
-  out.moments = moments;
-  const double n = moments.n;
-  const double m = moments.mean;
-  double s3 = 0, s4 = 0;
-  for (const ValueCount& v : up) {
-    const double d = v.value - m;
-    const double d2 = d * d;
-    for (double i = 0; i < v.count; ++i) {
-      s3 += d2 * d;
-      s4 += d2 * d2;
-    }
+// The percents of the table's rows and the lengths of the bar chart's bars.
+void addTableFigures(FrequencyResults& res) {
+  const double n = res.valid;
+  const double total = allCases(res);
+  double cumulative = 0;
+  double largest = 0;
+  for (const ValueCount& e : res.table.entries) {
+    cumulative = numeric::roundReal48(cumulative + e.count / n * 100);
+    res.percents.push_back({e.count / total * 100, e.count / n * 100, cumulative});
+    largest = std::max(largest, e.count);
   }
-  const double m2 = moments.spread * (n - 1) / n;
-  if (m2 != 0) {
-    out.skewness = numeric::roundReal48((s3 / n) / (std::sqrt(m2) * m2));
-    out.kurtosis = numeric::roundReal48((s4 / n) / (m2 * m2) - 3);
-  }
-  // The longest run, the smallest value among equally long ones.
-  double best = 1;
-  out.sampleMode = up.front().value;
-  for (const ValueCount& v : up)
-    if (v.count > best) {
-      best = v.count;
-      out.sampleMode = v.value;
-    }
-  const int32_t count = int32_t(n);
-  out.median = count % 2 == 1 ? x(count / 2 + 1) : (x(count / 2) + x(count / 2 + 1)) / 2;
-  out.standardDeviation = std::sqrt(moments.spread);
-  out.standardError = out.standardDeviation / std::sqrt(n);
-  return out;
+  res.userMissingPercent = res.userMissing / total * 100;
+  res.sysMissingPercent = res.sysMissing / total * 100;
+  res.barUnit = chartUnit(int64_t(largest));
+  const double scale = res.barUnit * 0.1;
+  for (const ValueCount& e : res.table.entries)
+    res.barLengths.push_back(int(std::nearbyint(e.count / scale)));
 }
 
 void writeTooMany(core::ProgramState& st) {
@@ -203,6 +143,18 @@ void reportVariable(core::ProgramState& st, int v, int32_t valid, Report report)
   report(labels);
 }
 
+const core::VariableInfo& variableInfo(const core::ProgramState& st, int v) {
+  return st.data.dict.variables[size_t(v)];
+}
+
+// The store of an overflowed numeric variable sorted by its values, for the
+// statistics that read them in order; nothing when the table holds them all.
+const core::ValueStore* sortIfOverflowed(core::ProgramState& st, const VariableCounts& c) {
+  if (!c.table.tooMany || !core::isNumericType(variableInfo(st, c.variable).type)) return nullptr;
+  numeric::sortValueStore(st.data.store, 1, sortIndicator(st));
+  return &st.data.store;
+}
+
 }  // namespace
 
 FrequencyTable countFrequencies(const core::ValueStore& store) {
@@ -229,8 +181,48 @@ FrequencyTable sortFrequencies(const FrequencyTable& table, bool byFrequency, bo
   return out;
 }
 
+std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vector<int>& chosen) {
+  auto& d = st.data;
+  std::vector<VariableCounts> counts(chosen.size());
+  std::vector<TableCounter> counters(chosen.size());
+  std::vector<const core::VariableInfo*> infos;
+  for (size_t q = 0; q < chosen.size(); ++q) {
+    counts[q].variable = chosen[q];
+    infos.push_back(&d.dict.variables[size_t(chosen[q])]);
+  }
+  data::forEachSelectedCase(st, [&](int r) {
+    for (size_t q = 0; q < chosen.size(); ++q) {
+      VariableCounts& c = counts[q];
+      const double x = d.block.slot(r, c.variable);
+      if (x == core::systemMissing) {
+        ++c.sysMissing;
+      } else if (x == infos[q]->missingValue) {
+        ++c.userMissing;
+      } else {
+        ++c.valid;
+        addObservation(c.moments, x);
+        if (!counters[q].table.tooMany) counters[q].add(x);
+      }
+    }
+    return true;
+  });
+  for (size_t q = 0; q < chosen.size(); ++q) counts[q].table = std::move(counters[q].table);
+  return counts;
+}
+
+VariableCounts countCollected(int v, const core::ValueStore& store) {
+  VariableCounts c;
+  c.variable = v;
+  c.table = countFrequencies(store);
+  c.moments = accumulateColumn(store, 1);
+  c.valid = store.pairCount();
+  c.sysMissing = store.sysMissingCount;
+  c.userMissing = store.userMissingCount;
+  return c;
+}
+
 FrequencyResults computeFrequencies(const VariableCounts& counts, const core::VariableInfo& info,
-                                    const core::OptionSet& o) {
+                                    const core::OptionSet& o, const core::ValueStore* sortedValues) {
   FrequencyResults res;
   res.variable = counts.variable;
   res.valid = counts.valid;
@@ -238,81 +230,72 @@ FrequencyResults computeFrequencies(const VariableCounts& counts, const core::Va
   res.userMissing = counts.userMissing;
   res.decimals = info.decimals;
   const bool numericValues = core::isNumericType(info.type);
-  res.table = sortFrequencies(counts.table, o.freqSortBy != 0, numericValues);
+  // An overflowed table is not printed, so it needs no order.
+  res.table = counts.table.tooMany ? counts.table
+                                   : sortFrequencies(counts.table, o.freqSortBy != 0, numericValues);
+  addTableFigures(res);
   if (!numericValues || counts.valid == 0) return res;
   const MomentRecord moments = finishedMoments(counts.moments);
   if (o.freqHistogram)
-    res.histogram = computeHistogram(frequencyHistogram(o), counts.table.entries, moments,
-                                     o.outputWidth);
+    res.histogram = sortedValues ? computeHistogram(frequencyHistogram(o), *sortedValues, o.outputWidth)
+                                 : computeHistogram(frequencyHistogram(o), counts.table.entries,
+                                                    moments, o.outputWidth);
   if (!o.freqDescriptives && !o.freqPercentiles) return res;
-  // The k-th smallest value: the distinct values in ascending order with the
-  // number of values up to each.
-  const std::vector<ValueCount> up =
-      o.freqSortBy == 0 ? res.table.entries : sortFrequencies(counts.table, false, true).entries;
-  std::vector<double> ends;
-  double total = 0;
-  for (const ValueCount& v : up) ends.push_back(total += v.count);
-  const OrderStatistic x = [&](int32_t k) {
-    return up[size_t(std::lower_bound(ends.begin(), ends.end(), double(k)) - ends.begin())].value;
-  };
-  res.statisticDecimals = std::max<int>(info.decimals, 3);
-  if (o.freqDescriptives) res.summary = summarizeAscending(moments, up, x);
-  if (o.freqPercentiles) {
-    res.percentileGroups = o.freqPercentileCount;
-    for (int s = 1; s <= o.freqPercentileCount - 1; ++s)
-      res.percentiles.push_back(percentileValue(x, counts.valid, s, o.freqPercentileCount));
-  }
+  std::vector<ValueCount> ascending;
+  if (!sortedValues)
+    ascending = o.freqSortBy == 0 ? res.table.entries
+                                  : sortFrequencies(counts.table, false, true).entries;
+  const AscendingValues values =
+      sortedValues ? ascendingValues(*sortedValues) : ascendingValues(ascending);
+  res.statisticDecimals = statisticDecimals(info.decimals);
+  if (o.freqDescriptives) res.summary = columnSummary(moments, values);
+  if (o.freqPercentiles)
+    res.percentiles = percentileTable(values, o.freqPercentileCount, info.decimals);
   return res;
 }
 
 void writeFrequencyTable(core::ProgramState& st, const FrequencyResults& res,
                          const core::ValueLabelTable& labels) {
   const int v = res.variable;
-  const double n = res.valid;
-  const double total = n + res.sysMissing + res.userMissing;
   report::writeReportLine(st, "\r\n" + report::blanks(57) + "Valid" + report::blanks(5) + "Cum");
   report::writeReportLine(st, report::blanks(29) + "Value  Frequency  Percent  Percent  Percent");
   report::writeReportLine(st, "");
-  double cumulative = 0;
-  for (const ValueCount& e : res.table.entries) {
-    cumulative = numeric::roundReal48(cumulative + e.count / n * 100);
+  for (size_t i = 0; i < res.table.entries.size(); ++i) {
+    const ValueCount& e = res.table.entries[i];
+    const FrequencyResults::Percents& p = res.percents[i];
     report::writeReport(st, report::padRight(data::valueLabelOf(labels, e.value), 25) +
                                 report::padLeft(formatCategoryValue(st, v, e.value, 8, res.decimals), 9));
-    report::writeReportLine(st, report::formatNumber(st, e.count, 10, 0) + percent(st, e.count, total) +
-                                    percent(st, e.count, n) +
-                                    report::formatNumber(st, cumulative, 9, 1));
+    report::writeReportLine(st, report::formatNumber(st, e.count, 10, 0) + percent(st, p.ofAll) +
+                                    percent(st, p.ofValid) + percent(st, p.cumulative));
   }
   const double missingValue = st.data.dict.variables[size_t(v)].missingValue;
   if (res.userMissing > 0)
     report::writeReportLine(st, formatCategoryValue(st, v, missingValue, 34, res.decimals) +
                                     report::intToText(res.userMissing, 10) +
-                                    percent(st, res.userMissing, total) + report::blanks(3) + "MISSING");
+                                    percent(st, res.userMissingPercent) + report::blanks(3) + "MISSING");
   if (res.sysMissing > 0)
     report::writeReportLine(st, report::blanks(31) + ".  " + report::intToText(res.sysMissing, 10) +
-                                    percent(st, res.sysMissing, total) + report::blanks(3) + "MISSING");
+                                    percent(st, res.sysMissingPercent) + report::blanks(3) + "MISSING");
   report::writeReportLine(st, report::blanks(37) + "--------  -------  -------");
-  report::writeReportLine(st, report::blanks(29) + "TOTAL" + report::intToText(int32_t(total), 10) +
+  report::writeReportLine(st, report::blanks(29) + "TOTAL" + report::intToText(allCases(res), 10) +
                                   report::blanks(4) + "100.0" + report::blanks(4) + "100.0");
 }
 
 void writeBarChart(core::ProgramState& st, const FrequencyResults& res,
                    const core::ValueLabelTable& labels) {
-  double largest = 0;
-  for (const ValueCount& e : res.table.entries) largest = std::max(largest, e.count);
-  const int32_t unit = chartUnit(int64_t(largest));
-  const double scale = unit * 0.1;
   report::writeReportLine(st, "\r\n");
-  for (const ValueCount& e : res.table.entries) {
+  for (size_t i = 0; i < res.table.entries.size(); ++i) {
+    const ValueCount& e = res.table.entries[i];
     const std::string label = data::valueLabelOf(labels, e.value);
     report::writeReport(st, label.empty()
                                 ? formatCategoryValue(st, res.variable, e.value, 20, res.decimals)
                                 : report::padLeft(label, 20));
     report::writeReportLine(st, std::string(" ") + lowerBlock +
-                                    report::replicate(lowerBlock, int(std::nearbyint(e.count / scale))) +
+                                    report::replicate(lowerBlock, res.barLengths[i]) +
                                     " " + report::intToText(int32_t(e.count), 0));
   }
   report::writeReportLine(st, report::blanks(21) + "I");
-  writeCountAxis(st, unit);
+  writeCountAxis(st, res.barUnit);
 }
 
 void writeFrequencies(core::ProgramState& st, const FrequencyResults& res,
@@ -327,47 +310,21 @@ void writeFrequencies(core::ProgramState& st, const FrequencyResults& res,
   }
   if (res.histogram) writeHistogram(st, *res.histogram);
   if (res.summary) writeStatisticsBlock(st, *res.summary, res.statisticDecimals);
-  if (res.percentileGroups) writePercentileTable(st, res.percentiles, res.decimals, res.percentileGroups);
+  if (res.percentiles) writePercentileTable(st, *res.percentiles);
   writeValidCases(st, res);
 }
 
-void writeFrequencyReport(core::ProgramState& st, int v, const core::ValueLabelTable& labels) {
-  const core::VariableInfo& info = st.data.dict.variables[size_t(v)];
-  const core::ValueStore& store = st.data.store;
-  const auto& o = st.options;
-  FrequencyResults res;
-  res.variable = v;
-  res.valid = store.pairCount();
-  res.sysMissing = store.sysMissingCount;
-  res.userMissing = store.userMissingCount;
-  res.decimals = store.printDecimalsX;
-  const FrequencyTable counted = countFrequencies(store);
-  res.table = counted.tooMany ? counted
-                              : sortFrequencies(counted, o.freqSortBy != 0, core::isNumericType(info.type));
-  if (core::isNumericType(info.type)) {
-    if (o.freqHistogram) res.histogram = computeHistogram(frequencyHistogram(o), store, o.outputWidth);
-    if (o.freqDescriptives) {
-      res.summary = shapeStatistics(st.data.store, sortIndicator(st));
-      res.statisticDecimals = statisticDecimals(store);
-    }
-    if (o.freqPercentiles) {
-      numeric::sortValueStore(st.data.store, 1, sortIndicator(st));
-      res.percentileGroups = o.freqPercentileCount;
-      for (int s = 1; s <= o.freqPercentileCount - 1; ++s)
-        res.percentiles.push_back(percentileValue(store, s, o.freqPercentileCount));
-    }
-  }
-  writeFrequencies(st, res, labels);
-}
-
 void runFrequencies(core::ProgramState& st) {
-  const std::vector<int> chosen = chosenVariables(st);
+  const std::vector<int> chosen = chosenVariables(st.data.dict, st.keyboardMode);
   if (st.keyboardMode) {
     for (int v : chosen) {
       if (st.abortFlag) continue;
       data::collectValues(st, v);
-      reportVariable(st, v, st.data.store.pairCount(),
-                     [&](const core::ValueLabelTable& labels) { writeFrequencyReport(st, v, labels); });
+      const VariableCounts c = countCollected(v, st.data.store);
+      reportVariable(st, v, c.valid, [&](const core::ValueLabelTable& labels) {
+        const core::ValueStore* values = sortIfOverflowed(st, c);
+        writeFrequencies(st, computeFrequencies(c, variableInfo(st, v), st.options, values), labels);
+      });
       data::releaseProcedureMemory(st);
       report::reportEnd(st);
     }
@@ -387,17 +344,17 @@ void runFrequencies(core::ProgramState& st) {
     // message; the others are passed over, as after any interruption.
     if (st.abortFlag && q > 0) continue;
     const VariableCounts& c = counts[q];
-    const core::VariableInfo& info = st.data.dict.variables[size_t(c.variable)];
     reportVariable(st, c.variable, c.valid, [&](const core::ValueLabelTable& labels) {
-      if (!c.table.tooMany) {
-        writeFrequencies(st, computeFrequencies(c, info, st.options), labels);
-        return;
-      }
       // Too many values for the table: the histogram, the statistics and the
       // percentiles need every value.
-      data::collectValues(st, c.variable);
-      if (st.abortFlag) report::writeReportLine(st, "\r\n\r\n*** User interrupted ***");
-      else writeFrequencyReport(st, c.variable, labels);
+      if (c.table.tooMany) data::collectValues(st, c.variable);
+      if (st.abortFlag) {
+        report::writeReportLine(st, "\r\n\r\n*** User interrupted ***");
+        return;
+      }
+      const core::ValueStore* values = sortIfOverflowed(st, c);
+      writeFrequencies(st, computeFrequencies(c, variableInfo(st, c.variable), st.options, values),
+                       labels);
     });
     data::releaseProcedureMemory(st);
     report::reportEnd(st);

@@ -85,26 +85,30 @@ HistogramChart histogramOf(const HistogramSettings& settings, Each each, Moments
   c.unit = chartUnit(largest);
   if (settings.normal && any) {
     const MomentRecord m = moments();
-    if (m.spread != 0) {
+    if (m.variance != 0) {
       c.curve = true;
-      const double sd = std::sqrt(m.spread);
+      const double sd = m.standardDeviation;
       for (int i = 1; i <= k; ++i) {
         const double lower = c.minimum + (i - 1) * c.increment;
         c.expected.push_back(expectedCount(lower, lower + c.increment, m.mean, sd, m.n));
       }
     }
   }
+  for (int i = 1; i <= k; ++i) c.midpoints.push_back(c.minimum + i * c.increment - c.increment * 0.5);
+  c.midpointDecimals = midpointDecimals(c.minimum, c.increment);
+  c.end = c.minimum + k * c.increment;
+  c.boundDecimals = report::autoDecimals(c.minimum, c.increment);
   return c;
 }
 
 void writeHorizontal(core::ProgramState& st, const HistogramChart& c) {
   const double scale = roundReal48(c.unit * 0.1);
-  const int decimals = midpointDecimals(c.minimum, c.increment);
   report::writeReportLine(st, "\r\n" + report::blanks(4) + "Count" + report::blanks(3) + "Midpoint");
   for (int i = 1; i <= c.intervals; ++i) {
     const int32_t count = c.counts[size_t(i - 1)];
-    const double mid = c.minimum + i * c.increment - c.increment * 0.5;
-    report::writeReport(st, report::intToText(count, 9) + report::formatNumber(st, mid, 11, decimals));
+    report::writeReport(st, report::intToText(count, 9) +
+                                report::formatNumber(st, c.midpoints[size_t(i - 1)], 11,
+                                                     c.midpointDecimals));
     std::string bar = std::string(" ") + barLine + report::replicate(lowerBlock, roundHalfEven(count / scale));
     if (c.curve) {
       const int p = roundHalfEven(c.expected[size_t(i - 1)] / scale);
@@ -161,10 +165,8 @@ void writeVertical(core::ProgramState& st, const HistogramChart& c) {
     }
   }
   report::writeReportLine(st, base);
-  const int decimals = report::autoDecimals(c.minimum, c.increment);
-  report::writeReportLine(st, report::formatNumber(st, c.minimum, 16, decimals) +
-                                  report::formatNumber(st, c.minimum + k * c.increment,
-                                                       w * k - 2, decimals));
+  report::writeReportLine(st, report::formatNumber(st, c.minimum, 16, c.boundDecimals) +
+                                  report::formatNumber(st, c.end, w * k - 2, c.boundDecimals));
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ struct HistogramChart {
   int32_t unit = 1;              // chartUnit of the largest count
   bool curve = false;            // the normal curve is drawn (asked, variance not 0)
   std::vector<double> expected;  // expected[i - 1]: interval i, when curve
+  std::vector<double> midpoints; // midpoints[i - 1]: interval i, as the horizontal chart prints it
+  int midpointDecimals = 0;
+  double end = 0;                // the last interval's upper bound, as the vertical chart prints it
+  int boundDecimals = 0;         // of the vertical chart's two bounds
 };
 
 // The chart of the store's first values for a report `outputWidth` wide.

@@ -70,12 +70,12 @@ OneWayResults oneWayF(const core::ValueStore& store, const GroupingRule& rule) {
       const MomentRecord& r = set.groups[size_t(g)];
       const double d = meanDifference(r, total);
       between += r.n * d * d;
-      within += r.spread;
+      within += r.sumSquaredDeviations;
       someGroupVaries = someGroupVaries || varies(r);
     }
     res.ssBetween = r48(between);
     res.ssWithin = someGroupVaries ? r48(within) : 0;
-    res.ssTotal = r48(total.spread);
+    res.ssTotal = r48(total.sumSquaredDeviations);
     const double n = total.n;
     if (n - k != 0 && res.ssBetween * res.ssWithin != 0) {
       res.f = r48((res.ssBetween / (k - 1)) / (res.ssWithin / (n - k)));
@@ -96,7 +96,7 @@ std::string writeGroupLine(const core::ProgramState& st, const OneWayResults& re
   if (varies(r)) {
     const double p = 1 - (1 - level / 100.0) / 2;
     const double t = numeric::tQuantile(p, int32_t(r.n - 1));
-    const double s = std::sqrt(r.spread);
+    const double s = r.standardDeviation;
     const double se = s / std::sqrt(r.n);
     line += report::formatNumber(st, s, 12, decimals) + report::formatNumber(st, se, 12, decimals) +
             report::formatNumber(st, r.mean - t * se, 12, decimals) + " To" +
@@ -169,7 +169,7 @@ void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVar
                                   "Minimum" + blanks(3) + "Maximum  Cases");
   report::writeReportLine(st, "");
   report::writeReportLine(st, "Entire Population" + blanks(12) +
-                                  writeDescriptiveLine(st, set.total, d, decimals));
+                                  descriptiveLineText(st, set.total, d, decimals));
   report::writeReportLine(st, "");
   for (int g = 0; g < set.count; ++g) {
     const MomentRecord& r = set.groups[size_t(g)];
@@ -177,7 +177,7 @@ void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVar
     report::writeReportLine(
         st, report::padRight(x.name, 8) +
                 formatCategoryValue(st, xVariable, r.key, 8, st.data.store.printDecimalsX) + " " +
-                report::padRight(label, 12) + writeDescriptiveLine(st, r, d, decimals));
+                report::padRight(label, 12) + descriptiveLineText(st, r, d, decimals));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "numeric/ranking.h"
+#include "procedures/pearson.h"
 
 namespace procedures {
 
@@ -42,33 +43,7 @@ double concordanceCoefficient(int code, const numeric::ConcordanceCounts& c, int
   }
 }
 
-double pearsonOfStore(const core::ValueStore& store) {
-  const size_t n = store.entries.size();
-  if (n == 0) return core::blankValue;
-  // Means and deviations about the first pair, so that data far from zero keep
-  // their spread; a column is constant when no value differs from its first.
-  const double ox = store.entries.front().first, oy = store.entries.front().second;
-  double mx = 0, my = 0;
-  bool xVaries = false, yVaries = false;
-  for (const auto& e : store.entries) {
-    mx += e.first - ox;
-    my += e.second - oy;
-    xVaries = xVaries || e.first != ox;
-    yVaries = yVaries || e.second != oy;
-  }
-  if (!xVaries || !yVaries) return core::blankValue;
-  mx /= double(n);
-  my /= double(n);
-  double sxx = 0, syy = 0, sxy = 0;
-  for (const auto& e : store.entries) {
-    const double dx = (e.first - ox) - mx, dy = (e.second - oy) - my;
-    sxx += dx * dx;
-    syy += dy * dy;
-    sxy += dx * dy;
-  }
-  if (!(sxx > 0) || !(syy > 0)) return core::blankValue;
-  return sxy / std::sqrt(sxx * syy);
-}
+double pearsonOfStore(const core::ValueStore& store) { return pearsonR(pairSums(store)); }
 
 double pairCoefficient(int code, const core::ValueStore& store, numeric::ConcordanceCounts& counts,
                        PairCoefficientWork& work) {

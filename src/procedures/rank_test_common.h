@@ -5,13 +5,10 @@
 #include <string>
 
 #include "core/program_state.h"
-#include "numeric/real48.h"
+#include "procedures/blank_rounding.h"
+#include "procedures/tails.h"
 
 namespace procedures {
-
-// The direction option's word ("1-tailed" or "2-tailed") and its tails factor.
-inline const char* tailsLabel(uint8_t twoTailed) { return twoTailed ? "2-tailed" : "1-tailed"; }
-inline double tailsFactor(uint8_t twoTailed) { return twoTailed ? 2.0 : 1.0; }
 
 // The X and Y variable of the pair under way (st.run.pairX, pairY).
 inline const std::string& pairXName(const core::ProgramState& st) {
@@ -20,9 +17,6 @@ inline const std::string& pairXName(const core::ProgramState& st) {
 inline const std::string& pairYName(const core::ProgramState& st) {
   return st.data.dict.variables[size_t(st.data.yList.vars[size_t(st.run.pairY)])].name;
 }
-
-// Six-byte rounding that leaves blankValue as it is.
-inline double r48(double x) { return x == core::blankValue ? x : numeric::roundReal48(x); }
 
 // Round: to the nearest integer, halves to the even neighbour.
 double roundHalfEven(double x);

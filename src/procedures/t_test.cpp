@@ -50,8 +50,8 @@ TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t
   const bool bothVary = varies(first) && varies(second);
   for (MomentRecord& r : res.records) finishVariance(r);
   if (!bothVary) return res;
-  const double n1 = first.n, v1 = first.spread;
-  const double n2 = second.n, v2 = second.spread;
+  const double n1 = first.n, v1 = first.variance;
+  const double n2 = second.n, v2 = second.variance;
   if (independent) {
     const double difference = meanDifference(first, second);
     const double e1 = v1 / n1, e2 = v2 / n2;
@@ -65,7 +65,7 @@ TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t
   } else if (all.maximum - all.minimum > 4 * DBL_EPSILON * scale) {
     // Differences that part only by the representation of the values (1.1 - 1
     // against 2.1 - 2) are equal: what they differ by is no spread of the data.
-    res.t = r48(all.mean / std::sqrt(all.spread / all.n));
+    res.t = r48(all.mean / std::sqrt(all.variance / all.n));
   } else if (all.mean != 0) {
     // Equal differences other than 0: no spread to divide by, the sign is all there is.
     res.t = all.mean > 0 ? 99 : -99;
@@ -77,7 +77,7 @@ TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t
 
 std::string groupSummaryText(const core::ProgramState& st, const MomentRecord& r, int d) {
   if (r.n == 0) return "";
-  const double s = std::sqrt(r.spread);
+  const double s = r.standardDeviation;
   return report::formatNumber(st, r.n, 7, 0) + report::formatNumber(st, r.mean, 13, d) +
          report::formatNumber(st, s, 11, d) + report::formatNumber(st, s / std::sqrt(r.n), 10, d);
 }
@@ -155,7 +155,7 @@ void writePairedReport(core::ProgramState& st, const TTestResults& res, double r
   const int32_t n = int32_t(diff.n);
   // Without cases there is no difference to describe; blanks rather than 0/0.
   const double mean = n > 0 ? diff.mean : core::blankValue;
-  const double sd = n > 0 ? std::sqrt(diff.spread) : core::blankValue;
+  const double sd = n > 0 ? diff.standardDeviation : core::blankValue;
   const double se = n > 0 ? sd / std::sqrt(diff.n) : core::blankValue;
   const double rProb =
       r == core::blankValue ? core::blankValue : tailed(st, numeric::correlationProbability(r, n));

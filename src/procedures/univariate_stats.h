@@ -2,13 +2,12 @@
 // them (the statistics block and the percentile table).
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program_state.h"
-#include "numeric/sorting.h"
+#include "procedures/value_count.h"
 
 namespace procedures {
 
@@ -19,7 +18,9 @@ struct MomentRecord {
   double n = 0;
   double key = 0;  // left alone by the accumulation: a group keeps its value here
   double mean = 0;
-  double spread = 0;  // sum of squared deviations while adding; the variance after finishVariance
+  double sumSquaredDeviations = 0;  // from the mean, kept up to date as values are added
+  double variance = 0;              // set by finishVariance, as is the standard deviation
+  double standardDeviation = 0;
   double sum = 0;
   double minimum = 0;
   double maximum = 0;
@@ -27,8 +28,8 @@ struct MomentRecord {
   double offsetMean = 0;  // mean of the values less origin
 };
 
-// Adds x to every field but key; inline, as Descriptives calls it for every value
-// of every case.
+// Adds x to every field but key and the finished ones; inline, as Descriptives
+// calls it for every value of every case.
 inline void addObservation(MomentRecord& r, double x) {
   if (r.n == 0) {
     r.origin = x;
@@ -39,7 +40,7 @@ inline void addObservation(MomentRecord& r, double x) {
   const double y = x - r.origin;
   const double d = y - r.offsetMean;
   r.offsetMean += d / k;
-  r.spread += d * (y - r.offsetMean);
+  r.sumSquaredDeviations += d * (y - r.offsetMean);
   r.mean = r.origin + r.offsetMean;
   r.sum += x;
   if (x < r.minimum) r.minimum = x;
@@ -48,7 +49,7 @@ inline void addObservation(MomentRecord& r, double x) {
 }
 
 // Whether the values differ at all: the smallest below the largest, whatever
-// rounding left in the spread.
+// rounding left in the sum of squares.
 inline bool varies(const MomentRecord& r) { return r.n > 0 && r.minimum < r.maximum; }
 
 // a.mean - b.mean without cancelling the common part of two large means.
@@ -56,8 +57,8 @@ inline double meanDifference(const MomentRecord& a, const MomentRecord& b) {
   return (a.origin - b.origin) + (a.offsetMean - b.offsetMean);
 }
 
-// Turns the spread into the variance: the one place the sum of squared
-// deviations is divided. Call once only: a second call divides again.
+// The variance (the sum of squared deviations over n - 1; 0 for one value or
+// equal values) and the standard deviation of the values added so far.
 void finishVariance(MomentRecord& r);
 
 // A copy of the record with its variance finished; the record itself is left as it was.
@@ -70,66 +71,73 @@ MomentRecord accumulateColumn(const core::ValueStore& store, int column);
 // A cleared record filled with every entry's value of column 1 or 2, variance finished.
 MomentRecord columnMoments(const core::ValueStore& store, int column);
 
-// Everything the statistics block prints of column 1. Skewness and kurtosis are
-// held to 6-byte real precision; moments.spread is the variance.
+// The values of one variable in ascending order, either one by one (a store
+// sorted by column 1) or as its distinct values with their counts. Refers to
+// what it was made from, which must outlive it.
+struct AscendingValues {
+  const core::ValueStore* sorted = nullptr;
+  const std::vector<ValueCount>* distinct = nullptr;
+  std::vector<double> ends;  // distinct: how many values up to and including each
+  int32_t count = 0;
+};
+AscendingValues ascendingValues(const core::ValueStore& sortedByColumn1);
+AscendingValues ascendingValues(const std::vector<ValueCount>& distinctAscending);
+
+// The k-th smallest value, k = 1..count.
+double orderStatistic(const AscendingValues& values, int32_t k);
+
+// Everything the statistics block prints of one variable. Skewness and kurtosis
+// are held to 6-byte real precision.
 struct ColumnSummary {
-  MomentRecord moments;
-  double standardDeviation = 0;
+  MomentRecord moments;  // variance finished
   double standardError = 0;
   double median = 0;
   double sampleMode = 0;
   double skewness = 0;
   double kurtosis = 0;  // excess over 3
+  double range = 0;
 };
 
-// The summary of column 1 of a store sorted by column 1 with N >= 1, given the
-// column's finished moments. Reads the store only, so it may be called on every
-// sample of a resampling run.
-ColumnSummary summarizeSortedColumn(const MomentRecord& moments, const core::ValueStore& store);
+// The summary of N >= 1 values given in ascending order and by their moments,
+// finished, taken in the values' own (collection) order.
+ColumnSummary columnSummary(const MomentRecord& moments, const AscendingValues& values);
 
-// Moments of column 1 in store order, then sorts the store by column 1 and
-// summarises it.
-ColumnSummary shapeStatistics(core::ValueStore& store, const numeric::SortProgress& progress);
+// The mode of values in ascending order: the value of the longest run of equal
+// values, the smallest among equally long runs.
+double sampleMode(const AscendingValues& values);
 
-// Skewness and kurtosis of column 1 about the mean and variance given.
-void shapeFromMoments(const core::ValueStore& store, const MomentRecord& moments,
-                      double& skewness, double& kurtosis);
+// The s-th cut point of g equal groups; nothing when the interpolation
+// position falls outside 1..count.
+std::optional<double> percentileValue(const AscendingValues& values, int s, int g);
 
-// The mode of column 1 of a store already sorted by column 1: the value of the
-// longest run of equal values, the smallest among equally long runs.
-double modeOfSortedColumn(const core::ValueStore& store);
-
-// The k-th smallest of n values (k = 1..n).
-using OrderStatistic = std::function<double(int32_t k)>;
-
-// The s-th cut point of g equal groups of n values; nothing when the
-// interpolation position falls outside 1..n.
-std::optional<double> percentileValue(const OrderStatistic& x, int32_t n, int s, int g);
-// The same for a store sorted by column 1.
-std::optional<double> percentileValue(const core::ValueStore& store, int s, int g);
+// The percentiles 100*s/g, s = 1..g-1, as printed with `decimals` decimals.
+struct PercentileTable {
+  struct CutPoint {
+    double percent = 0;
+    std::optional<double> value;
+  };
+  int16_t groups = 0;
+  int decimals = 0;
+  std::vector<CutPoint> cutPoints;  // s = 1..groups-1
+};
+PercentileTable percentileTable(const AscendingValues& values, int16_t g, int decimals);
 
 // Print decimals of the analysed variable, but at least 3.
+inline int statisticDecimals(int printDecimals) { return printDecimals > 3 ? printDecimals : 3; }
 int statisticDecimals(const core::ValueStore& store);
 
 // Four report lines: mean, standard error, median, mode, spread, shape, range,
 // extremes and sum, every number with `decimals` decimals.
 void writeStatisticsBlock(core::ProgramState& st, const ColumnSummary& summary, int decimals);
 
-// The percentiles 100*s/g, s = 1..g-1, three to a line, of a store sorted by
-// column 1 with N >= 1.
-void writePercentileTable(core::ProgramState& st, const core::ValueStore& sorted, int16_t g);
-// The same for n values given in order, printed with `decimals`.
-void writePercentileTable(core::ProgramState& st, const OrderStatistic& x, int32_t n, int decimals,
-                          int16_t g);
-// The table of the cut points s = 1..g-1 already computed (values[s - 1]).
-void writePercentileTable(core::ProgramState& st, const std::vector<std::optional<double>>& values,
-                          int decimals, int16_t g);
+// The percentiles, three to a line.
+void writePercentileTable(core::ProgramState& st, const PercentileTable& table);
 
 // Mean, standard deviation, minimum, maximum and n of a record whose variance is
-// finished, as one piece of text (not written): the mean and standard deviation
-// with `d` decimals, the extremes with `extremeDecimals` (the same when not given).
-std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d);
-std::string writeDescriptiveLine(const core::ProgramState& st, const MomentRecord& r, int d,
-                                 int extremeDecimals);
+// finished, as one piece of text: the mean and standard deviation with `d`
+// decimals, the extremes with `extremeDecimals` (the same when not given).
+std::string descriptiveLineText(const core::ProgramState& st, const MomentRecord& r, int d);
+std::string descriptiveLineText(const core::ProgramState& st, const MomentRecord& r, int d,
+                                int extremeDecimals);
 
 }  // namespace procedures

@@ -56,7 +56,7 @@ double estimate(int code, core::ValueStore& store, const core::OptionSet& o, Est
         return t.t;
       }
       if (a.n == 0 || b.n == 0) return core::blankValue;
-      return code == 14 ? meanDifference(a, b) : a.spread - b.spread;
+      return code == 14 ? meanDifference(a, b) : a.variance - b.variance;
     }
     case 13: {
       const GroupingRule rule{true, o.onewayRangeLow, o.onewayRangeHigh, false};
@@ -102,8 +102,8 @@ double estimate(int code, core::ValueStore& store, const core::OptionSet& o, Est
       if (store.pairCount() == 0) return core::blankValue;
       const MomentRecord m = columnMoments(store, 1);
       if (code == 21) return m.mean;
-      if (code == 22) return m.spread;
-      const double sd = std::sqrt(m.spread);
+      if (code == 22) return m.variance;
+      const double sd = m.standardDeviation;
       return code == 23 ? sd : sd / std::sqrt(m.n);
     }
     case 25:
@@ -111,7 +111,9 @@ double estimate(int code, core::ValueStore& store, const core::OptionSet& o, Est
     case 26:
     case 27: {
       if (store.pairCount() == 0) return core::blankValue;
-      const ColumnSummary s = shapeStatistics(store, {});
+      const MomentRecord m = columnMoments(store, 1);  // in drawing order, before the sort
+      numeric::sortValueStore(store, 1, {});
+      const ColumnSummary s = columnSummary(m, ascendingValues(store));
       return code == 26 ? s.kurtosis : s.skewness;
     }
     default:

@@ -120,6 +120,7 @@ void runSimulation(core::ProgramState& st, int command) {
   if (st.abortFlag) return;
 
   numeric::sortValueStore(results, 1, {});
+  results.printDecimalsX = uint8_t(run.decimals);
   writeSimulationReport(st, run, computeSimulationResults(run, results, o));
 }
 

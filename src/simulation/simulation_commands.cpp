@@ -2,6 +2,7 @@
 
 #include "data/analysis_checks.h"
 #include "data/value_store.h"
+#include "procedures/chosen_variables.h"
 #include "report/report_writer.h"
 #include "simulation/resampling.h"
 #include "simulation/simulation_report.h"
@@ -11,9 +12,7 @@ namespace simulation {
 void runUnivariateSimulation(core::ProgramState& st) {
   auto& d = st.data;
   const core::VarList xList = d.xList, yList = d.yList;
-  for (int v = 1; v <= d.dict.recordWidth && v <= core::maxVariables; ++v) {
-    const char mark = d.dict.variables[size_t(v)].mark;
-    if (mark != 'x' && mark != 'y' && mark != 'z') continue;
+  for (int v : procedures::chosenVariables(d.dict, st.keyboardMode)) {
     if (st.dialogCancelled || st.abortFlag) break;
     // The variable stands alone as both X and Y of the only pair, so its run
     // takes all of its own valid values, whatever the other marked ones miss.
@@ -22,8 +21,9 @@ void runUnivariateSimulation(core::ProgramState& st) {
     d.yList.vars[1] = int16_t(v);
     st.run.pairX = st.run.pairY = 1;
     data::collectPairs(st, 1, 1);
+    const std::string label = v <= core::maxVariables ? d.dict.labels[size_t(v)] : std::string();
     report::writeReportLine(st, "UNIVARIATE SIMULATION: " + d.dict.variables[size_t(v)].name + " " +
-                                    d.dict.labels[size_t(v)]);
+                                    label);
     // As the pair runner: a string variable, Escape or a lack of memory during
     // the collection is reported instead of a run.
     if (data::checkPair(st, 1, 1)) {

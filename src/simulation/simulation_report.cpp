@@ -134,17 +134,16 @@ int32_t countBelow(const core::ValueStore& results, double alpha) {
 SimulationResults computeSimulationResults(const SimulationRun& run, const core::ValueStore& sorted,
                                            const core::OptionSet& o) {
   SimulationResults r;
+  const procedures::AscendingValues values = procedures::ascendingValues(sorted);
   // The estimates are in ascending order already: their moments are those of the sorted column.
-  if (o.simDescriptive)
-    r.summary = procedures::summarizeSortedColumn(procedures::columnMoments(sorted, 1), sorted);
+  if (o.simDescriptive) {
+    r.summary = procedures::columnSummary(procedures::columnMoments(sorted, 1), values);
+    r.summaryDecimals = procedures::statisticDecimals(sorted);
+  }
   r.confidence = o.simConfidence != 0;
   if (r.confidence) computeIntervals(r, run, sorted, o.simConfidenceLevel);
-  r.percentileTable = o.simPercentiles != 0;
-  if (r.percentileTable) {
-    r.percentileGroups = o.simPercentileCount;
-    for (int s = 1; s <= r.percentileGroups - 1; ++s)
-      r.percentiles.push_back(procedures::percentileValue(sorted, s, r.percentileGroups));
-  }
+  if (o.simPercentiles)
+    r.percentiles = procedures::percentileTable(values, o.simPercentileCount, sorted.printDecimalsX);
   if (o.simHistogram) {
     procedures::HistogramSettings h;
     h.vertical = o.simVertical != 0;
@@ -171,11 +170,10 @@ void writeSimulationReport(core::ProgramState& st, const SimulationRun& run,
                            const SimulationResults& r) {
   if (r.summary) {
     report::writeReportLine(st, "\r\nEstimator's descriptive statistics");
-    procedures::writeStatisticsBlock(st, *r.summary, run.decimals);
+    procedures::writeStatisticsBlock(st, *r.summary, r.summaryDecimals);
   }
   if (r.confidence) writeConfidenceIntervals(st, r, run.decimals);
-  if (r.percentileTable)
-    procedures::writePercentileTable(st, r.percentiles, run.decimals, r.percentileGroups);
+  if (r.percentiles) procedures::writePercentileTable(st, *r.percentiles);
   if (r.histogram) procedures::writeHistogram(st, *r.histogram);
   if (!r.rejection.empty()) writeRejectionTable(st, run, r);
 }

@@ -71,20 +71,19 @@ struct RejectionRow {
 // not asked for is left empty.
 struct SimulationResults {
   std::optional<procedures::ColumnSummary> summary;
+  int summaryDecimals = 0;
   bool confidence = false;
   bool correctedHeading = false;
   int32_t below = 0;  // estimates strictly below the observed value
   std::vector<ConfidenceLine> intervals;
-  bool percentileTable = false;
-  int16_t percentileGroups = 0;
-  std::vector<std::optional<double>> percentiles;
+  std::optional<procedures::PercentileTable> percentiles;
   std::optional<procedures::HistogramChart> histogram;
   bool upperTail = false;
   std::vector<RejectionRow> rejection;  // empty: no table
 };
 
 // The results from the estimates sorted ascending (first value the estimate,
-// second its test probability), printed with `run.decimals`.
+// second its test probability; printDecimalsX the estimate's decimals).
 SimulationResults computeSimulationResults(const SimulationRun& run, const core::ValueStore& sorted,
                                            const core::OptionSet& o);
 

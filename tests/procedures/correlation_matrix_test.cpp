@@ -7,6 +7,8 @@
 
 #include "../support/case_data.h"
 #include "procedures/correlation_matrix.h"
+#include "procedures/significance_marks.h"
+#include "report/report_writer.h"
 
 namespace {
 
@@ -26,11 +28,13 @@ TEST(StarCode, Thresholds) {
     const char* stars;
   };
   const Case cases[] = {
-      {0.05, false, "   "},    {0.0499, false, "*  "}, {0.01, false, "*  "},
+      {0.05, false, ""},    {0.0499, false, "*  "}, {0.01, false, "*  "},
       {0.0099, false, "** "},  {0.001, false, "** "},  {0.00099, false, "***"},
-      {0.0, true, "   "},      {0.5, false, "   "},    {core::blankValue, false, "   "},
+      {0.0, true, ""},      {0.5, false, ""},    {core::blankValue, false, ""},
   };
-  for (const Case& c : cases) EXPECT_STREQ(procedures::starCode(c.p, c.diagonal), c.stars) << c.p;
+  // No stars leave three blanks in their place.
+  for (const Case& c : cases)
+    EXPECT_EQ(procedures::starCode(c.p, c.diagonal), *c.stars ? c.stars : report::blanks(3)) << c.p;
 }
 
 TEST(ColumnsPerLine, ByOutputWidth) {
@@ -38,6 +42,82 @@ TEST(ColumnsPerLine, ByOutputWidth) {
   EXPECT_EQ(procedures::columnsPerLine(76), 5);
   EXPECT_EQ(procedures::columnsPerLine(60), 4);
   EXPECT_EQ(procedures::columnsPerLine(255), 22);
+}
+
+// The cells of one row X = 1e6 + 1..8 against Y, Z, X itself, a constant K and
+// a string S. R 4.2, y <- c(2.1, 3.9, 6.2, 5.8, 10.1, 9.2, 13.8, 12.1),
+// z <- c(3, 1, 4, 1, 5, 9, 2, 6): cor(x, y), cor.test(x, y)$p.value,
+// sum((x - mean(x)) * (y - mean(y))), cov(x, y), the same with z. Two-tailed
+// as cor.test; one-tailed is half of it. p comes from t held to 6-byte
+// precision, hence agreement to about 1e-9.
+TEST(CorrelationCells, AgreeWithRAndBlankWhereThereIsNoCoefficient) {
+  const double y[] = {2.1, 3.9, 6.2, 5.8, 10.1, 9.2, 13.8, 12.1};
+  const double z[] = {3, 1, 4, 1, 5, 9, 2, 6};
+  procedures::CorrelationBlock b;
+  b.rows = 1;
+  b.columns = 5;
+  b.variables.rowVars = {1};
+  b.variables.rowNumeric = {true};
+  b.variables.columnVars = {2, 3, 1, 4, 5};
+  b.variables.columnNumeric = {true, true, true, true, false};
+  b.cells.assign(5, {});
+  for (int i = 0; i < 8; ++i) {
+    const double x = 1e6 + i + 1;
+    procedures::addPair(b.at(1, 1), x, y[i]);
+    procedures::addPair(b.at(1, 2), x, z[i]);
+    procedures::addPair(b.at(1, 3), x, x);
+    procedures::addPair(b.at(1, 4), x, 0.1);
+    ++b.at(1, 5).count;  // a string column only counts its cases
+  }
+  for (bool twoTailed : {false, true}) {
+    const procedures::CorrelationResults res = procedures::computeCorrelations(b, twoTailed);
+    const double tails = twoTailed ? 1 : 0.5;
+    const procedures::CellResult& xy = res.at(1, 1);
+    EXPECT_NEAR(xy.r, 0.95162150534465195, 1e-12);
+    EXPECT_NEAR(xy.p, 0.00027290052336956879 * tails, 1e-9 * xy.p);
+    EXPECT_NEAR(xy.crossProducts, 66.4, 1e-9);
+    EXPECT_NEAR(xy.covariance, 9.4857142857142858, 1e-9);
+    EXPECT_EQ(xy.count, 8);
+    EXPECT_FALSE(xy.diagonal);
+    const procedures::CellResult& xz = res.at(1, 2);
+    EXPECT_NEAR(xz.r, 0.47745526055942278, 1e-12);
+    EXPECT_NEAR(xz.p, 0.23151983207369461 * tails, 1e-9 * xz.p);
+    EXPECT_NEAR(xz.crossProducts, 22.5, 1e-9);
+    const procedures::CellResult& xx = res.at(1, 3);
+    EXPECT_TRUE(xx.diagonal);
+    EXPECT_NEAR(xx.r, 1, 1e-15);
+    // A constant column has no coefficient but its sums; a string column neither.
+    const procedures::CellResult& xk = res.at(1, 4);
+    EXPECT_EQ(xk.r, core::blankValue);
+    EXPECT_EQ(xk.p, core::blankValue);
+    EXPECT_EQ(xk.crossProducts, 0);
+    EXPECT_EQ(xk.count, 8);
+    const procedures::CellResult& xs = res.at(1, 5);
+    EXPECT_EQ(xs.r, core::blankValue);
+    EXPECT_EQ(xs.crossProducts, core::blankValue);
+    EXPECT_EQ(xs.covariance, core::blankValue);
+    EXPECT_EQ(xs.count, 8);
+  }
+}
+
+// x 1, 2, 3 against y 1, 0, 1 (by hand): both vary, but the cross products sum
+// to exactly 0, which the matrix prints as no coefficient; one case has no
+// covariance.
+TEST(CorrelationCells, ZeroCrossProductsAndOneCase) {
+  procedures::CorrelationCell c;
+  procedures::addPair(c, 1, 1);
+  procedures::addPair(c, 2, 0);
+  procedures::addPair(c, 3, 1);
+  const procedures::CellResult zero = procedures::cellCorrelation(c, true, false);
+  EXPECT_EQ(zero.r, core::blankValue);
+  EXPECT_EQ(zero.crossProducts, 0);
+  EXPECT_EQ(zero.covariance, 0);
+  procedures::CorrelationCell one;
+  procedures::addPair(one, 4, 5);
+  const procedures::CellResult single = procedures::cellCorrelation(one, true, false);
+  EXPECT_EQ(single.r, core::blankValue);
+  EXPECT_EQ(single.covariance, core::blankValue);
+  EXPECT_EQ(single.count, 1);
 }
 
 struct CorrelationRun : ::testing::Test, testing_support::CaseDataRun {

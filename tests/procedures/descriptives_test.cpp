@@ -12,6 +12,7 @@
 #include "../support/golden.h"
 #include "data/dictionary.h"
 #include "procedures/descriptives.h"
+#include "procedures/frequencies.h"
 
 namespace {
 
@@ -165,6 +166,45 @@ TEST_F(DescriptivesRun, KeyboardData) {
             std::string::npos)
       << r;
   EXPECT_EQ(r.find("KEYBRD2"), std::string::npos) << r;
+}
+
+}  // namespace
+
+namespace {
+
+struct OneEngine : ::testing::Test, testing_support::CaseDataRun {};
+
+// Descriptives and Frequencies read the same variable through the same
+// accumulation: the same moments to the last bit, whatever each skips. SCORE
+// holds 1e6 + c(12.5, 15, 11.25, 18.5, 14, 16.75, 13) beside a system-missing
+// and a user-missing (99) value; R 4.2 on the seven: mean 1000014.4285714285,
+// var 6.3898809523809526, sd 2.5278213845881106, sum 7000101.
+TEST_F(OneEngine, FrequenciesAndDescriptivesGiveTheSameMoments) {
+  const double values[] = {12.5, 15, M, 11.25, 99, 18.5, 14, 16.75, 13};
+  std::vector<std::vector<double>> rows;
+  for (double v : values) rows.push_back({v == M || v == 99 ? v : 1e6 + v});
+  dataSet({{"SCORE", core::TypeNumber, 2, 'x', "", 99}}, rows);
+  const std::vector<int> chosen = {1};
+  const procedures::MomentRecord d =
+      procedures::finishedMoments(procedures::accumulateChosen(*fx->st, chosen)[0]);
+  const std::vector<procedures::VariableCounts> counts = procedures::countChosen(*fx->st, chosen);
+  ASSERT_EQ(counts.size(), 1u);
+  const procedures::MomentRecord f = procedures::finishedMoments(counts[0].moments);
+  EXPECT_EQ(counts[0].valid, 7);
+  EXPECT_EQ(counts[0].sysMissing, 1);
+  EXPECT_EQ(counts[0].userMissing, 1);
+  for (const procedures::MomentRecord* r : {&d, &f}) {
+    EXPECT_EQ(r->n, 7);
+    EXPECT_NEAR(r->mean, 1000014.4285714285, 1e-8);
+    EXPECT_NEAR(r->variance, 6.3898809523809526, 1e-9);
+    EXPECT_NEAR(r->standardDeviation, 2.5278213845881106, 1e-9);
+    EXPECT_EQ(r->minimum, 1000011.25);
+    EXPECT_EQ(r->maximum, 1000018.5);
+    EXPECT_EQ(r->sum, 7000101);
+  }
+  EXPECT_EQ(d.mean, f.mean);
+  EXPECT_EQ(d.variance, f.variance);
+  EXPECT_EQ(d.sumSquaredDeviations, f.sumSquaredDeviations);
 }
 
 }  // namespace

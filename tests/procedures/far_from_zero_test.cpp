@@ -130,13 +130,13 @@ TEST(FarFromZero, RepeatedValueHasNoVariation) {
     EXPECT_EQ(procedures::accumulateRegression(s).r, blank) << value;
     EXPECT_EQ(procedures::pearsonOfStore(s), blank) << value;
     procedures::CorrelationCell cell;
-    for (auto [x, y] : pairs) procedures::addCase(cell, x, y);
+    for (auto [x, y] : pairs) procedures::addPair(cell, x, y);
     EXPECT_EQ(procedures::cellCorrelation(cell, true, true).r, blank) << value;
     // Groups 1 and 2 of X, each with the repeated value: no variance to test.
     const procedures::TTestResults t =
         procedures::tTestValue(storeOf({{1, value}, {1, value}, {2, value}, {2, value}}), true, 1, 2);
     EXPECT_EQ(t.t, blank) << value;
-    EXPECT_EQ(t.records[1].spread, 0) << value;
+    EXPECT_EQ(t.records[1].variance, 0) << value;
   }
 }
 
@@ -148,7 +148,7 @@ TEST(FarFromZero, CorrelationOfMovedData) {
         {shift + 1, shift + 2}, {shift + 2, shift + 1}, {shift + 3, shift + 4},
         {shift + 4, shift + 3}, {shift + 5, shift + 5}};
     procedures::CorrelationCell cell;
-    for (auto [x, y] : pairs) procedures::addCase(cell, x, y);
+    for (auto [x, y] : pairs) procedures::addPair(cell, x, y);
     EXPECT_DOUBLE_EQ(procedures::cellCorrelation(cell, true, true).r, 0.8) << shift;
     EXPECT_DOUBLE_EQ(procedures::pearsonOfStore(storeOf(pairs)), 0.8) << shift;
     EXPECT_NEAR(procedures::accumulateRegression(storeOf(pairs)).r, 0.8, 1e-11) << shift;

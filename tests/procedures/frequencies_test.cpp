@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "../support/case_data.h"
 #include "../support/golden.h"
 #include "procedures/category_value.h"
+#include "numeric/sorting.h"
 #include "procedures/frequencies.h"
 
 namespace {
@@ -19,6 +21,20 @@ core::ValueStore storeOf(const std::vector<double>& xs) {
   core::ValueStore s;
   for (double x : xs) s.entries.push_back({x, 0});
   return s;
+}
+
+// The report of variable 1 from its values in the store, which it sorts when
+// asked to or when the table overflows: then the statistics read the values.
+void writeReportOfStore(core::ProgramState& st, const core::ValueLabelTable& labels,
+                        bool fromValues = false) {
+  const procedures::VariableCounts c = procedures::countCollected(1, st.data.store);
+  const core::ValueStore* sorted = nullptr;
+  if (fromValues || c.table.tooMany) {
+    numeric::sortValueStore(st.data.store, 1, {});
+    sorted = &st.data.store;
+  }
+  procedures::writeFrequencies(
+      st, procedures::computeFrequencies(c, st.data.dict.variables[1], st.options, sorted), labels);
 }
 
 double text8(const char* t) {
@@ -121,7 +137,7 @@ TEST(FrequencyReport, LabelledVariableWithBothKindsOfMissingValues) {
   st.data.store.sysMissingCount = 1;
   const core::ValueLabelTable labels = {{1, "Very poor"}, {2, "Poor"}, {3, "Fair"},
                                         {4, "Good"},      {5, "Excellent"}, {9, "No answer"}};
-  procedures::writeFrequencyReport(st, 1, labels);
+  writeReportOfStore(st, labels);
   testing_support::expectGolden(
       std::string(ORDINEX_SOURCE_DIR) + "/tests/procedures/golden/frequencies_labelled.txt",
       fx.report());
@@ -141,7 +157,7 @@ TEST(FrequencyReport, MoreThan250ValuesReplaceTableAndBarChartOnly) {
     for (int i = 0; i < distinct; ++i) xs.push_back(i);
     st.data.store = storeOf(xs);
     const size_t before = fx.report().size();
-    procedures::writeFrequencyReport(st, 1, {});
+    writeReportOfStore(st, {});
     const std::string r = fx.report().substr(before);
     const bool refused = r.find("because there is to many values in one variable ***") != std::string::npos;
     EXPECT_EQ(refused, distinct > 250) << distinct;
@@ -152,7 +168,9 @@ TEST(FrequencyReport, MoreThan250ValuesReplaceTableAndBarChartOnly) {
 }
 
 // The counting pass keeps no values, only the table and the moments; what it
-// prints must be what the values themselves give, for every block.
+// prints must be what the values themselves give, for every block: the
+// histogram, statistics and percentiles from the sorted store against the same
+// from the table.
 TEST(FrequencyReport, CountsGiveTheSameReportAsTheValues) {
   std::vector<double> xs;
   uint32_t r = 12345;
@@ -179,22 +197,42 @@ TEST(FrequencyReport, CountsGiveTheSameReportAsTheValues) {
       st.data.store = storeOf(xs);
       st.data.store.printDecimalsX = 2;
       st.data.store.sysMissingCount = 3;
-      if (path == 0) {
-        procedures::writeFrequencyReport(st, 1, {});
-      } else {
-        procedures::VariableCounts counts;
-        counts.variable = 1;
-        counts.table = procedures::countFrequencies(st.data.store);
-        counts.moments = procedures::accumulateColumn(st.data.store, 1);
-        counts.valid = st.data.store.pairCount();
-        counts.sysMissing = 3;
-        procedures::writeFrequencies(
-            st, procedures::computeFrequencies(counts, st.data.dict.variables[1], o), {});
-      }
+      writeReportOfStore(st, {}, path == 0);
       reports[path] = fx.report();
     }
     EXPECT_EQ(reports[1], reports[0]) << "sort " << c.sortBy << " vertical " << c.vertical;
     EXPECT_NE(reports[0].find("Kurtosis"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct FrequenciesRun : ::testing::Test, testing_support::CaseDataRun {};
+
+// The counting pass over the cases holds 250 distinct values; the 251st sends
+// the variable to its collected values, whose statistics still follow. The
+// values 0..n-1 have mean (n - 1) / 2 (by hand): 124.500 and 125.000.
+TEST_F(FrequenciesRun, CountingPassHoldsTwoHundredFiftyValues) {
+  for (int distinct : {250, 251}) {
+    source = {};
+    fixture = std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{});
+    fx = fixture.get();
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < distinct; ++i) rows.push_back({double((i * 7) % distinct)});
+    dataSet({{"X", core::TypeNumber, 0, 'x'}}, rows);
+    auto& o = fx->st->options;
+    o.outputWidth = 80;
+    o.freqTable = 1;
+    o.freqDescriptives = 1;
+    procedures::runFrequencies(*fx->st);
+    const std::string r = fx->report();
+    const bool refused = r.find("because there is to many values in one variable ***") != std::string::npos;
+    EXPECT_EQ(refused, distinct > 250) << distinct;
+    EXPECT_EQ(r.find("TOTAL") != std::string::npos, distinct <= 250) << distinct;
+    EXPECT_NE(r.find(distinct == 250 ? "124.500" : "125.000"), std::string::npos) << r;
+    EXPECT_NE(r.find("Valid Cases      " + std::to_string(distinct)), std::string::npos) << r;
   }
 }
 

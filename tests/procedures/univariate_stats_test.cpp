@@ -1,6 +1,7 @@
 // Moments, shape, mode and percentiles of one column of the value store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../support/analysis_fixture.h"
@@ -17,13 +18,31 @@ core::ValueStore storeOf(const std::vector<double>& xs, const std::vector<double
   return s;
 }
 
+// Ascending values given both ways the engine takes them: one by one in a
+// sorted store, and as distinct values with their counts. Each check runs on both.
+struct BothForms {
+  core::ValueStore store;
+  std::vector<procedures::ValueCount> distinct;
+  explicit BothForms(const std::vector<double>& ascending) : store(storeOf(ascending)) {
+    for (double x : ascending) {
+      if (distinct.empty() || distinct.back().value != x) distinct.push_back({x, 0});
+      distinct.back().count += 1;
+    }
+  }
+  std::vector<procedures::AscendingValues> forms() const {
+    return {procedures::ascendingValues(store), procedures::ascendingValues(distinct)};
+  }
+};
+
 // Expected values: R 4.2 (mean, var, sum, sum(x^2), min, max) of the same vectors.
 TEST(Moments, AccumulateAndFinishVariance) {
   const core::ValueStore s = storeOf({4, 2, 5, 4, 9, 4, 7, 5}, {-1, 0.5});
   const MomentRecord r = procedures::columnMoments(s, 1);
   EXPECT_EQ(r.n, 8);
   EXPECT_DOUBLE_EQ(r.mean, 5.0);
-  EXPECT_DOUBLE_EQ(r.spread, 4.5714285714285712);
+  EXPECT_DOUBLE_EQ(r.variance, 4.5714285714285712);
+  EXPECT_DOUBLE_EQ(r.standardDeviation, 2.1380899352993950);
+  EXPECT_DOUBLE_EQ(r.sumSquaredDeviations, 32);
   EXPECT_EQ(r.sum, 40);
   EXPECT_EQ(r.minimum, 2);
   EXPECT_EQ(r.maximum, 9);
@@ -38,7 +57,7 @@ TEST(Moments, AccumulateAndFinishVariance) {
 TEST(Moments, OneValueAndNegativeFirstValue) {
   // One value: variance 0, minimum = maximum = the value (no division by n - 1 = 0).
   MomentRecord one = procedures::columnMoments(storeOf({-3.5}), 1);
-  EXPECT_EQ(one.spread, 0);
+  EXPECT_EQ(one.variance, 0);
   EXPECT_EQ(one.minimum, -3.5);
   EXPECT_EQ(one.maximum, -3.5);
 
@@ -68,23 +87,30 @@ TEST(Mode, LongestRunSmallestValueOnTies) {
       {{-1, 0, 0, 0, 5, 5, 5, 5}, 5},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(procedures::modeOfSortedColumn(storeOf(c.sorted)), c.mode) << c.sorted.size();
+    const BothForms values(c.sorted);
+    for (const auto& form : values.forms())
+      EXPECT_EQ(procedures::sampleMode(form), c.mode) << c.sorted.size();
   }
 }
 
 TEST(Percentiles, OneToNineInQuarters) {
-  const core::ValueStore s = storeOf({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const BothForms values({1, 2, 3, 4, 5, 6, 7, 8, 9});
   // pos = 10 * 25 * s / 100 = 2.5, 5, 7.5 (hand calculation)
-  EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 1, 4), 2.5);
-  EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 2, 4), 5.0);
-  EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 3, 4), 7.5);
+  for (const auto& s : values.forms()) {
+    EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 1, 4), 2.5);
+    EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 2, 4), 5.0);
+    EXPECT_DOUBLE_EQ(*procedures::percentileValue(s, 3, 4), 7.5);
+  }
 }
 
 TEST(Percentiles, AgreeWithRType6AndUndefinedOutside) {
   // R 4.2: quantile(c(1.5,2,3.25,7,8,10,11), probs = (1:9)/10, type = 6); R clamps the
   // ends to the minimum and maximum where this estimator gives no value.
-  const core::ValueStore s = storeOf({1.5, 2, 3.25, 7, 8, 10, 11});
+  const BothForms values({1.5, 2, 3.25, 7, 8, 10, 11});
+  const BothForms oneValue({4});
   const double r[] = {0, 1.8, 2.5, 4.0000000000000009, 7, 7.8, 9.2, 10.4, 0};
+  for (int form = 0; form < 2; ++form) {
+  const procedures::AscendingValues s = values.forms()[size_t(form)];
   EXPECT_FALSE(procedures::percentileValue(s, 1, 10).has_value());
   EXPECT_FALSE(procedures::percentileValue(s, 9, 10).has_value());
   for (int k = 2; k <= 8; ++k) {
@@ -96,24 +122,68 @@ TEST(Percentiles, AgreeWithRType6AndUndefinedOutside) {
   EXPECT_NEAR(*procedures::percentileValue(s, 2, 3), 8.6666666666666661, 1e-9);
 
   // N = 1: k + 1 > N for every cut point.
-  const core::ValueStore one = storeOf({4});
+  const procedures::AscendingValues one = oneValue.forms()[size_t(form)];
   for (int k = 1; k <= 3; ++k) EXPECT_FALSE(procedures::percentileValue(one, k, 4).has_value());
+  }
 }
 
 TEST(Shape, SkewnessAndKurtosisAgreeWithMomentFormulas) {
   // R 4.2 with divisor n: m3 / m2^1.5 = -0.021081689849677412, m4 / m2^2 - 3 =
   // -1.593389648771070144.
-  core::ValueStore s = storeOf({1.5, 2, 7, 10, 11, 3.25, 8});
-  double skewness = 1, kurtosis = 1;
-  procedures::shapeFromMoments(s, procedures::columnMoments(s, 1), skewness, kurtosis);
-  EXPECT_NEAR(skewness, -0.021081689849677412, 1e-11);
-  EXPECT_NEAR(kurtosis, -1.593389648771070144, 1e-11);
+  const std::vector<double> xs = {1.5, 2, 7, 10, 11, 3.25, 8};
+  const BothForms values({1.5, 2, 3.25, 7, 8, 10, 11});
+  for (const auto& form : values.forms()) {
+    const procedures::ColumnSummary s =
+        procedures::columnSummary(procedures::columnMoments(storeOf(xs), 1), form);
+    EXPECT_NEAR(s.skewness, -0.021081689849677412, 1e-11);
+    EXPECT_NEAR(s.kurtosis, -1.593389648771070144, 1e-11);
+  }
 
   // A constant column: variance 0 gives 0 for both, not a division by zero.
-  core::ValueStore c = storeOf({3, 3, 3});
-  procedures::shapeFromMoments(c, procedures::columnMoments(c, 1), skewness, kurtosis);
-  EXPECT_EQ(skewness, 0);
-  EXPECT_EQ(kurtosis, 0);
+  const BothForms constant({3, 3, 3});
+  for (const auto& form : constant.forms()) {
+    const procedures::ColumnSummary s =
+        procedures::columnSummary(procedures::columnMoments(constant.store, 1), form);
+    EXPECT_EQ(s.skewness, 0);
+    EXPECT_EQ(s.kurtosis, 0);
+    EXPECT_EQ(s.standardError, 0);
+  }
+}
+
+// The whole summary and the percentiles of data far from zero with ties, in
+// collection order for the moments. R 4.2: x <- 1e6 + c(2.5, 1, 4, 2.5, 7, 2.5,
+// 1, 9.25); mean, var, sd, sd/sqrt(8), median, (sum(d^3)/n)/m2^1.5,
+// (sum(d^4)/n)/m2^2 - 3 with d = x - mean(x), m2 = sum(d^2)/n, diff(range),
+// sum, quantile(x, (1:4)/5, type = 6); the mode (2.5 three times) by hand.
+TEST(ColumnSummary, FarFromZeroWithTiesAgreesWithR) {
+  const std::vector<double> collected = {2.5, 1, 4, 2.5, 7, 2.5, 1, 9.25};
+  std::vector<double> xs, ascending;
+  for (double x : collected) xs.push_back(1e6 + x);
+  for (double x : {1.0, 1.0, 2.5, 2.5, 2.5, 4.0, 7.0, 9.25}) ascending.push_back(1e6 + x);
+  const MomentRecord m = procedures::columnMoments(storeOf(xs), 1);
+  const BothForms values(ascending);
+  for (const auto& form : values.forms()) {
+    const procedures::ColumnSummary s = procedures::columnSummary(m, form);
+    EXPECT_DOUBLE_EQ(s.moments.mean, 1000003.71875);
+    EXPECT_NEAR(s.moments.variance, 8.6685267857142865, 1e-9);
+    EXPECT_NEAR(s.moments.standardDeviation, 2.9442361973378235, 1e-9);
+    EXPECT_NEAR(s.standardError, 1.0409446902762345, 1e-9);
+    EXPECT_EQ(s.median, 1000002.5);
+    EXPECT_EQ(s.sampleMode, 1000002.5);
+    EXPECT_NEAR(s.skewness, 0.95115887162677282, 1e-10);
+    EXPECT_NEAR(s.kurtosis, -0.46258370044940111, 1e-10);
+    EXPECT_EQ(s.range, 8.25);
+    EXPECT_EQ(s.moments.sum, 8000029.75);
+
+    const procedures::PercentileTable t = procedures::percentileTable(form, 5, 2);
+    const double r[] = {1000001, 1000002.5, 1000003.1000000001, 1000007.4500000001};
+    ASSERT_EQ(t.cutPoints.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(t.cutPoints[k].percent, 20.0 * double(k + 1));
+      ASSERT_TRUE(t.cutPoints[k].value.has_value()) << k;
+      EXPECT_NEAR(*t.cutPoints[k].value, r[k], 1e-9) << k;
+    }
+  }
 }
 
 }  // namespace
@@ -127,13 +197,19 @@ std::string right(const std::string& text, size_t width) {
 
 struct ReportBlocks : ::testing::Test {
   testing_support::AnalysisFixture fx{{"X"}};
-  void values(const std::vector<double>& xs, uint8_t decimals) {
-    fx.st->data.store = storeOf(xs);
-    fx.st->data.store.printDecimalsX = decimals;
+  std::vector<double> xs;
+  int decimals = 0;
+  void values(const std::vector<double>& v, uint8_t d) {
+    xs = v;
+    decimals = d;
   }
   void statisticsBlock() {
-    const procedures::ColumnSummary sum = procedures::shapeStatistics(fx.st->data.store, {});
-    procedures::writeStatisticsBlock(*fx.st, sum, procedures::statisticDecimals(fx.st->data.store));
+    std::vector<double> ascending = xs;
+    std::sort(ascending.begin(), ascending.end());
+    const BothForms sorted(ascending);
+    const procedures::ColumnSummary sum =
+        procedures::columnSummary(procedures::columnMoments(storeOf(xs), 1), sorted.forms()[0]);
+    procedures::writeStatisticsBlock(*fx.st, sum, procedures::statisticDecimals(decimals));
   }
 };
 
@@ -196,10 +272,8 @@ TEST_F(ReportBlocks, PercentileTableLayout) {
   };
   for (const Case& c : cases) {
     testing_support::AnalysisFixture f{{"X"}};
-    f.st->data.store = storeOf(c.xs);
-    f.st->data.store.printDecimalsX = 1;
-    numeric::sortValueStore(f.st->data.store, 1, {});
-    procedures::writePercentileTable(*f.st, f.st->data.store, c.g);
+    const BothForms sorted(c.xs);
+    procedures::writePercentileTable(*f.st, procedures::percentileTable(sorted.forms()[0], c.g, 1));
     EXPECT_EQ(f.report(), heading + c.body) << "g = " << c.g;
   }
 }
@@ -214,19 +288,19 @@ TEST(DescriptiveLine, NumbersMissingTextAndLargeCounts) {
   const MomentRecord r = procedures::columnMoments(storeOf({2, 4, 4, 4, 5, 5, 7, 9}), 1);
   const std::string expected = right("5.00", 11) + right("2.14", 11) + right("2.00", 10) +
                                right("9.00", 10) + right("8", 7);
-  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, r, 2), expected);
+  EXPECT_EQ(procedures::descriptiveLineText(*fx.st, r, 2), expected);
   // Writing leaves the record alone: a second line reads the same.
-  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, r, 2), expected);
+  EXPECT_EQ(procedures::descriptiveLineText(*fx.st, r, 2), expected);
 
   MomentRecord none;
-  EXPECT_EQ(procedures::writeDescriptiveLine(*fx.st, none, 2),
+  EXPECT_EQ(procedures::descriptiveLineText(*fx.st, none, 2),
             report::blanks(7) + "Variable is missing for every case" + report::blanks(8));
 
   // Counts of seven digits stay exact rather than turning into 1.2E+6.
   MomentRecord many;
   for (int i = 0; i < 1234567; ++i) procedures::addObservation(many, 1);
   const std::string line =
-      procedures::writeDescriptiveLine(*fx.st, procedures::finishedMoments(many), 2);
+      procedures::descriptiveLineText(*fx.st, procedures::finishedMoments(many), 2);
   EXPECT_EQ(line.substr(line.size() - 8), " 1234567");
 }
 

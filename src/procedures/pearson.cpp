@@ -1,0 +1,19 @@
+#include "procedures/pearson.h"
+
+#include <cmath>
+
+namespace procedures {
+
+PairSums pairSums(const core::ValueStore& store) {
+  PairSums s;
+  for (const core::ValueEntry& e : store.entries) addPair(s, e.first, e.second);
+  return s;
+}
+
+double pearsonR(const PairSums& s) {
+  if (!s.xVaries || !s.yVaries || !(s.ssX > 0) || !(s.ssY > 0)) return core::blankValue;
+  const double r = s.spXY / std::sqrt(s.ssX * s.ssY);
+  return std::isfinite(r) ? r : core::blankValue;
+}
+
+}  // namespace procedures
