@@ -11,8 +11,6 @@ namespace numeric {
 
 namespace {
 
-double r48(double x) { return roundReal48(x); }
-
 double tailOf(double p) { return 0.5 - std::fabs(p - 0.5); }
 
 // The series of ln Gamma(x) - ((x - 1/2) ln x - x + ln(2 pi)/2), good to 1e-16
@@ -115,9 +113,9 @@ double tQuantile(double p, int32_t df) {
 }
 
 double studentTOneTailed(double t, double df) {
-  t = r48(t);
-  df = r48(df);
-  return r48(0.5 * incompleteBeta(df / (df + t * t), 0.5 * df, 0.5));
+  t = roundReal48(t);
+  df = roundReal48(df);
+  return roundReal48(0.5 * incompleteBeta(df / (df + t * t), 0.5 * df, 0.5));
 }
 
 double correlationProbability(double r, int32_t n) {
@@ -125,7 +123,7 @@ double correlationProbability(double r, int32_t n) {
   if (ar >= 1) return 0;
   if (n < 3) return core::blankValue;
   const int df = n - 2;
-  const double t = r48(ar * std::sqrt(df / (1 - r * r)));
+  const double t = roundReal48(ar * std::sqrt(df / (1 - r * r)));
   return studentTOneTailed(t, df);
 }
 
@@ -133,7 +131,7 @@ double correlationProbabilityOfPairs(double r, int32_t n) {
   // A rounding excess over 1 counts as perfect too, not as a square root of a negative.
   if (std::fabs(r) >= 1) return 0;
   if (n < 3) return core::blankValue;
-  const double t = r48(r / std::sqrt((1 - r * r) / (n - 2)));
+  const double t = roundReal48(r / std::sqrt((1 - r * r) / (n - 2)));
   return studentTOneTailed(t, n - 2);
 }
 
@@ -145,19 +143,19 @@ double fProbability(double f, double df1, double df2) {
 }
 
 double chiSquareUpperTail(double chi2, double df) {
-  const double a = r48(0.5 * r48(df)), x = r48(0.5 * r48(chi2));
+  const double a = roundReal48(0.5 * roundReal48(df)), x = roundReal48(0.5 * roundReal48(chi2));
   if (x <= 0) return 1;
-  if (x < a + 1) return r48(1 - gammaSeries(x, a));
+  if (x < a + 1) return roundReal48(1 - gammaSeries(x, a));
   return gammaContinuedFraction(x, a);
 }
 
 double ksProbability(double lambda) {
-  lambda = r48(lambda);
-  const double a2 = r48(-2 * lambda * lambda);
+  lambda = roundReal48(lambda);
+  const double a2 = roundReal48(-2 * lambda * lambda);
   double fac = 2, sum = 0, previous = 0;
   for (int j = 1; j <= 100; ++j) {
-    const double term = r48(fac * std::exp(a2 * j * j));
-    sum = r48(sum + term);
+    const double term = roundReal48(fac * std::exp(a2 * j * j));
+    sum = roundReal48(sum + term);
     if (std::fabs(term) < 0.001 * previous) return sum;
     fac = -fac;
     previous = std::fabs(term);
@@ -173,7 +171,7 @@ double concordanceSignificance(const ConcordanceCounts& c, int32_t pairCount) {
                      (h - double(c.rowTiePairs)) * (h - double(c.columnTiePairs)) / h;
   if (!(var > 0)) return core::blankValue;
   const double s = double(c.concordantPairs) - double(c.discordantPairs);
-  return r48(normalUpperTail(std::fabs(s) / std::sqrt(var)));
+  return roundReal48(normalUpperTail(std::fabs(s) / std::sqrt(var)));
 }
 
 }  // namespace numeric

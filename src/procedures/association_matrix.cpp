@@ -9,13 +9,13 @@
 #include "data/value_store.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/significance_marks.h"
+#include "procedures/tails.h"
 #include "report/indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
 namespace {
-
 
 int variableAt(const core::VarList& list, int position) { return list.vars[size_t(position)]; }
 
@@ -30,7 +30,7 @@ bool hasProbabilityFooter(int code) {
          code == Pearson;
 }
 
-AssociationCell computeAssociationCell(int code, core::ValueStore& store, bool sameVariable,
+AssociationCell computeAssociationCell(int code, const core::ValueStore& store, bool sameVariable,
                                        bool twoTailed, PairCoefficientWork& work) {
   AssociationCell c;
   c.cases = store.pairCount();
@@ -45,7 +45,7 @@ AssociationCell computeAssociationCell(int code, core::ValueStore& store, bool s
     p = numeric::correlationProbability(v, c.cases);
   else if (code == Spearman)
     p = numeric::correlationProbabilityOfPairs(v, c.cases);
-  if (p != core::blankValue) c.probability = r48(twoTailed ? 2 * p : p);
+  c.probability = r48(tailedProbability(p, twoTailed));
   return c;
 }
 

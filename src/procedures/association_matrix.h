@@ -26,7 +26,7 @@ struct AssociationCell {
 
 // One cell from the pair's collected store (code 8 ranks the store). A variable
 // with itself is undefined when its coefficient is exactly 1.
-AssociationCell computeAssociationCell(int code, core::ValueStore& store, bool sameVariable,
+AssociationCell computeAssociationCell(int code, const core::ValueStore& store, bool sameVariable,
                                        bool twoTailed, PairCoefficientWork& work);
 
 // The three pieces a cell adds to its row's lines: coefficient and stars, case

@@ -5,6 +5,7 @@
 
 #include "numeric/real48.h"
 #include "numeric/sorting.h"
+#include "procedures/blank_rounding.h"
 #include "procedures/kruskal_wallis.h"
 #include "procedures/mann_whitney.h"
 #include "procedures/means_oneway.h"
@@ -17,11 +18,7 @@
 
 namespace simulation {
 
-namespace {
-
-double r48(double x) { return x == core::blankValue ? x : numeric::roundReal48(x); }
-
-}  // namespace
+using procedures::r48;
 
 bool exchanges(int code, bool independent) {
   if (!core::isEstimator(code)) return false;
