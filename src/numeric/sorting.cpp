@@ -5,19 +5,12 @@
 
 #include "core/constants.h"
 #include "numeric/quicksort.h"
-#include "report/indicator.h"
-#include "screen/screen.h"
 
 namespace numeric {
 
 namespace {
 
 double& columnOf(core::ValueEntry& e, int column) { return column == 1 ? e.first : e.second; }
-
-void showSortIndicator(core::ProgramState& st, const char* text) {
-  const auto& c = st.screen.colours;
-  report::showIndicator(st, text, uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
-}
 
 // Drops, by moving the last entry over it, every entry whose column-1 value fails keep.
 template <class Keep>
@@ -46,16 +39,15 @@ uint64_t textKey(double field) {
 
 }  // namespace
 
-void sortValueStore(core::ProgramState& st, SortState& ss, int column) {
-  auto& store = st.data.store;
+void sortValueStore(core::ValueStore& store, int column, const SortProgress& progress) {
   if (store.sortedBy == column) return;
-  if (ss.showSortIndicator) showSortIndicator(st, "SORT  ");
+  if (progress) progress("SORT  ");
   auto& v = store.entries;
   detail::quicksort(
       0, int64_t(v.size()) - 1, [&](int64_t i) { return columnOf(v[size_t(i)], column); },
       [](double a, double b) { return a < b; },
       [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
-  if (ss.showSortIndicator) showSortIndicator(st, "WAIT  ");
+  if (progress) progress("WAIT  ");
   store.sortedBy = uint8_t(column);
 }
 
@@ -75,10 +67,10 @@ double medianOfSortedColumn(const core::ValueStore& store, int column) {
   return (value(n / 2) + value(n / 2 + 1)) / 2;
 }
 
-double medianOfColumn(core::ProgramState& st, SortState& ss, int column) {
-  if (st.data.store.pairCount() == 0) return core::blankValue;
-  sortValueStore(st, ss, column);
-  return medianOfSortedColumn(st.data.store, column);
+double medianOfColumn(core::ValueStore& store, int column, const SortProgress& progress) {
+  if (store.pairCount() == 0) return core::blankValue;
+  sortValueStore(store, column, progress);
+  return medianOfSortedColumn(store, column);
 }
 
 void sortRecords(RecordTable& table, int first, int last, int sortField, bool numericKeys) {

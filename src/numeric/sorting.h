@@ -3,20 +3,17 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "core/program_state.h"
+#include "core/data_state.h"
 
 namespace numeric {
 
-// What the sorts remember between calls. The column a value store is sorted by
-// is kept with the store itself (ValueStore::sortedBy).
-struct SortState {
-  bool showSortIndicator = true;  // the simulation turns it off while it resamples
-  double tieCorrection = 0;       // sum of t^3 - t over the ties of the last rankColumn
-  uint8_t sortField = 2;          // key field of the records, 1..8
-  bool numericKeys = true;        // false: keys compare as 8-byte texts in byte order
-};
+// Told the phase of a sort of the value store: "SORT  " as it begins and
+// "WAIT  " when it is done. Empty: nobody is told (the simulation sorts
+// thousands of samples under its own indicator).
+using SortProgress = std::function<void(const char* phase)>;
 
 // Up to 250 records of eight 8-byte fields, numbered from 1.
 using Record = std::array<double, 8>;
@@ -26,9 +23,8 @@ struct RecordTable {
 };
 
 // Sorts the store's entries ascending by column 1 or 2, pairs kept together,
-// unless it is already sorted by that column. Shows "SORT  " and then "WAIT  " in
-// the activity indicator while ss.showSortIndicator is on.
-void sortValueStore(core::ProgramState& st, SortState& ss, int column);
+// unless it is already sorted by that column (then progress hears nothing).
+void sortValueStore(core::ValueStore& store, int column, const SortProgress& progress);
 
 // Keep the entries whose column-1 value lies in [low, high], resp. equals g1 or g2.
 // Dropped entries are replaced by the last one, so the store is no longer sorted.
@@ -38,14 +34,11 @@ void keepTwoCodes(core::ValueStore& store, int16_t g1, int16_t g2);
 // The median of a column of a store sorted by that column; blankValue when empty.
 double medianOfSortedColumn(const core::ValueStore& store, int column);
 // Sorts by the column and returns its median; blankValue for an empty store.
-double medianOfColumn(core::ProgramState& st, SortState& ss, int column);
+double medianOfColumn(core::ValueStore& store, int column, const SortProgress& progress);
 
 // Sorts records first..last ascending by field sortField (1..8), as doubles when
 // numericKeys, else as 8-character texts in byte order.
 void sortRecords(RecordTable& table, int first, int last, int sortField, bool numericKeys);
-inline void sortRecords(RecordTable& table, const SortState& ss, int first, int last) {
-  sortRecords(table, first, last, ss.sortField, ss.numericKeys);
-}
 
 // Reverses records 1..n (a descending order after an ascending sort).
 void reverseRecords(RecordTable& table, int n);

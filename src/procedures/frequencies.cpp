@@ -13,6 +13,7 @@
 #include "data/value_store.h"
 #include "numeric/real48.h"
 #include "numeric/sorting.h"
+#include "procedures/sort_indicator.h"
 #include "procedures/category_value.h"
 #include "procedures/chart_scale.h"
 #include "report/indicator.h"
@@ -345,13 +346,12 @@ void writeFrequencyReport(core::ProgramState& st, int v, const core::ValueLabelT
                               : sortFrequencies(counted, o.freqSortBy != 0, core::isNumericType(info.type));
   if (core::isNumericType(info.type)) {
     if (o.freqHistogram) res.histogram = computeHistogram(frequencyHistogram(o), store, o.outputWidth);
-    numeric::SortState sort;
     if (o.freqDescriptives) {
-      res.summary = shapeStatistics(st, sort);
+      res.summary = shapeStatistics(st.data.store, sortIndicator(st));
       res.statisticDecimals = statisticDecimals(store);
     }
     if (o.freqPercentiles) {
-      numeric::sortValueStore(st, sort, 1);
+      numeric::sortValueStore(st.data.store, 1, sortIndicator(st));
       res.percentileGroups = o.freqPercentileCount;
       for (int s = 1; s <= o.freqPercentileCount - 1; ++s)
         res.percentiles.push_back(percentileValue(store, s, o.freqPercentileCount));

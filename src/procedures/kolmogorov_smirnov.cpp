@@ -7,6 +7,7 @@
 #include "numeric/distributions.h"
 #include "numeric/sorting.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
@@ -14,6 +15,7 @@ namespace procedures {
 KolmogorovSmirnovResults computeKolmogorovSmirnov(const core::ValueStore& sorted, int16_t g1) {
   KolmogorovSmirnovResults r;
   for (const core::ValueEntry& e : sorted.entries) (e.first == g1 ? r.n1 : r.n2) += 1;
+  r.cases = r.n1 + r.n2;
   if (r.n1 * r.n2 == 0) return r;
   const auto& v = sorted.entries;
   double c1 = 0, c2 = 0;
@@ -26,7 +28,7 @@ KolmogorovSmirnovResults computeKolmogorovSmirnov(const core::ValueStore& sorted
     r.negative = std::min(r.negative, d);
     r.absolute = std::max(r.absolute, std::fabs(d));
   }
-  r.z = std::sqrt(r.n1 * r.n2 / (r.n1 + r.n2)) * r.absolute;
+  r.z = std::sqrt(r.n1 * r.n2 / r.cases) * r.absolute;
   r.p = numeric::ksProbability(numeric::roundReal48(r.z));
   return r;
 }
@@ -42,7 +44,7 @@ void writeKolmogorovSmirnov(core::ProgramState& st, const KolmogorovSmirnovResul
   writeReportLine(st, intToText(int32_t(r.n2), 15) + "  " + x + " = " +
                           formatNumber(st, o.ksGroup2, 5, 2));
   writeReportLine(st, blanks(10) + "-----");
-  writeReportLine(st, intToText(int32_t(r.n1 + r.n2), 15) + "  Total");
+  writeReportLine(st, intToText(int32_t(r.cases), 15) + "  Total");
   writeReportLine(st, "\r\n" + blanks(15) + "Most Extreme Differences");
   writeReportLine(st, blanks(8) + "Absolute" + blanks(7) + "Positive" + blanks(7) + "Negative" +
                           blanks(10) + "K-S Z" + blanks(6) + "2-tailed P");
@@ -52,10 +54,9 @@ void writeKolmogorovSmirnov(core::ProgramState& st, const KolmogorovSmirnovResul
 }
 
 void runKolmogorovSmirnov(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
   numeric::keepTwoCodes(st.data.store, o.ksGroup1, o.ksGroup2);
-  numeric::sortValueStore(st, ss, 2);
+  numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
   const KolmogorovSmirnovResults r = computeKolmogorovSmirnov(st.data.store, o.ksGroup1);
   if (r.z == core::blankValue) {
     report::writeReportLine(st, "\r\n*** One empty group ***");

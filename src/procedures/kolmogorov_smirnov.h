@@ -9,6 +9,7 @@ namespace procedures {
 
 struct KolmogorovSmirnovResults {
   double n1 = 0, n2 = 0;
+  double cases = 0;  // n1 + n2
   double absolute = 0, positive = 0, negative = 0;  // of F1 - F2
   double z = core::blankValue;  // blankValue when a group is empty
   double p = core::blankValue;  // two-tailed

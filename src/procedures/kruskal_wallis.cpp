@@ -8,13 +8,15 @@
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/ranks_in_order.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-void rankRange(core::ProgramState& st, numeric::SortState& ss, int16_t lo, int16_t hi) {
-  numeric::keepRange(st.data.store, lo, hi);
-  numeric::rankColumn(st, ss, 2);
+double rankRange(core::ValueStore& store, int16_t lo, int16_t hi,
+                 const numeric::SortProgress& progress) {
+  numeric::keepRange(store, lo, hi);
+  return numeric::rankColumn(store, 2, progress);
 }
 
 namespace {
@@ -57,12 +59,6 @@ KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double
   return r;
 }
 
-double kruskalWallisH(core::ProgramState& st, int16_t lo, int16_t hi) {
-  numeric::SortState ss;
-  rankRange(st, ss, lo, hi);
-  return computeKruskalWallis(st.data.store, ss.tieCorrection).h;
-}
-
 void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
@@ -83,10 +79,7 @@ void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r) {
 void runKruskalWallis(core::ProgramState& st) {
   const auto& o = st.options;
   const int16_t lo = o.kwRangeLow, hi = o.kwRangeHigh;
-  if (!st.data.store.onDisk()) {
-    numeric::SortState ss;
-    numeric::sortValueStore(st, ss, 2);
-  }
+  if (!st.data.store.onDisk()) numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
   KruskalWallisResults r;
   auto& groups = r.table.groups;
   std::vector<double> pending;  // cases of the run under way, by group

@@ -18,14 +18,12 @@ struct KruskalWallisResults {
   int groupCount() const { return int(table.groups.size()); }
 };
 
-// Keeps the pairs with lo <= x <= hi and replaces y by its rank (tie sum in ss).
-void rankRange(core::ProgramState& st, numeric::SortState& ss, int16_t lo, int16_t hi);
+// Keeps the pairs with lo <= x <= hi and replaces y by its rank; returns the tie sum.
+double rankRange(core::ValueStore& store, int16_t lo, int16_t hi,
+                 const numeric::SortProgress& progress);
 
 // The test from a store prepared by rankRange, with that ranking's tie sum.
 KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double tieSum);
-
-// H of the store's pairs with codes lo..hi (ranks the store), or blankValue.
-double kruskalWallisH(core::ProgramState& st, int16_t lo, int16_t hi);
 
 void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r);
 

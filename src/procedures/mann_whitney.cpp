@@ -12,13 +12,15 @@
 #include "numeric/rank_sum_distribution.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/ranks_in_order.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, int16_t g2) {
-  numeric::keepTwoCodes(st.data.store, g1, g2);
-  numeric::rankColumn(st, ss, 2);
+double rankTwoGroups(core::ValueStore& store, int16_t g1, int16_t g2,
+                     const numeric::SortProgress& progress) {
+  numeric::keepTwoCodes(store, g1, g2);
+  return numeric::rankColumn(store, 2, progress);
 }
 
 namespace {
@@ -53,6 +55,7 @@ double exactTail(const core::ValueStore& ranked, int16_t g1, int16_t g2, const M
 
 // U, W and the normal approximations from the groups' sizes and rank sums.
 void finishMannWhitney(MannWhitneyResults& r, double tieSum, double tails) {
+  r.cases = r.n1 + r.n2;
   const double n1 = r.n1, n2 = r.n2, n1n2 = n1 * n2;
   if (n1n2 == 0) return;
   r.meanRank1 = r.rankSum1 / n1;
@@ -61,7 +64,7 @@ void finishMannWhitney(MannWhitneyResults& r, double tieSum, double tails) {
   const double u2 = n1n2 + (n2 + 1) * n2 / 2 - r.rankSum2;
   r.u = r48(u1 < u2 ? u1 : u2);
   r.w = r48(std::min(r.rankSum1, r.rankSum2));
-  const double n = n1 + n2;
+  const double n = r.cases;
   r.z = r48((r.u - n1n2 / 2) / std::sqrt(n1n2 * (n + 1) / 12));
   r.p = tails * numeric::normalUpperTail(std::fabs(r.z));
   const double d = r48(r.u - n1n2 / 2);
@@ -135,13 +138,6 @@ MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1
   return r;
 }
 
-double mannWhitneyU(core::ProgramState& st) {
-  numeric::SortState ss;
-  const auto& o = st.options;
-  rankTwoGroups(st, ss, o.mwGroup1, o.mwGroup2);
-  return computeMannWhitney(st.data.store, o.mwGroup1, o.mwGroup2, ss.tieCorrection, 1).u;
-}
-
 void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
   using namespace report;
   const auto& o = st.options;
@@ -152,7 +148,7 @@ void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
   writeReportLine(st, formatNumber(st, r.meanRank2, 14, 2) + formatNumber(st, r.n2, 9, 0) +
                           "  " + x + " = " + formatNumberLeft(st, o.mwGroup2, 12, 2));
   writeReportLine(st, blanks(20) + "---");
-  writeReportLine(st, formatNumber(st, r.n1 + r.n2, 23, 0) + "  Total");
+  writeReportLine(st, formatNumber(st, r.cases, 23, 0) + "  Total");
   writeReportLine(st, "\r\n" + blanks(34) + "EXACT" + blanks(11) + "Corrected for ties");
   const std::string tails = tailsLabel(o.mwTwoTailed);
   writeReportLine(st, blanks(11) + "U" + blanks(13) + "W" + blanks(6) + tails + " P" +
@@ -168,10 +164,7 @@ void runMannWhitney(core::ProgramState& st) {
   const auto& o = st.options;
   const int16_t g1 = o.mwGroup1, g2 = o.mwGroup2;
   const double tails = tailsFactor(o.mwTwoTailed);
-  if (!st.data.store.onDisk()) {
-    numeric::SortState ss;
-    numeric::sortValueStore(st, ss, 2);
-  }
+  if (!st.data.store.onDisk()) numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
   MannWhitneyResults r;
   double pending1 = 0, pending2 = 0, tieSum = 0;
   const bool read = rankInOrder(

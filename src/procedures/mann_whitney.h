@@ -11,6 +11,7 @@ namespace procedures {
 
 struct MannWhitneyResults {
   double n1 = 0, n2 = 0;
+  double cases = 0;  // n1 + n2
   double rankSum1 = 0, rankSum2 = 0;
   double meanRank1 = 0, meanRank2 = 0;
   double u = core::blankValue;  // the smaller of U1 and U2 (U2 when equal); 6-byte
@@ -22,9 +23,9 @@ struct MannWhitneyResults {
   double pCorrected = core::blankValue;
 };
 
-// Keeps the pairs of the two groups and replaces y by its rank; the tie sum is
-// left in ss.tieCorrection.
-void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, int16_t g2);
+// Keeps the pairs of the two groups and replaces y by its rank; returns the tie sum.
+double rankTwoGroups(core::ValueStore& store, int16_t g1, int16_t g2,
+                     const numeric::SortProgress& progress);
 
 // The test from a store whose y values are ranks of the pairs of groups g1 and g2.
 // With `exact`, p is the exact probability of the groups' rank sums (mid-ranks
@@ -32,9 +33,6 @@ void rankTwoGroups(core::ProgramState& st, numeric::SortState& ss, int16_t g1, i
 // the tail beyond the observed sum, doubled for two tails (at most 1).
 MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1, int16_t g2,
                                       double tieSum, double tails, bool exact = false);
-
-// U of the store's pairs with the options' group codes (ranks the store), or blankValue.
-double mannWhitneyU(core::ProgramState& st);
 
 void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r);
 

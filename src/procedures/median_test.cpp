@@ -3,15 +3,16 @@
 #include "data/analysis_checks.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-double keepMedianGroups(core::ProgramState& st, numeric::SortState& ss, int16_t a, int16_t b,
-                        bool extended) {
-  if (extended) numeric::keepRange(st.data.store, a, b);
-  else numeric::keepTwoCodes(st.data.store, a, b);
-  return numeric::medianOfColumn(st, ss, 2);
+double keepMedianGroups(core::ValueStore& store, int16_t a, int16_t b, bool extended,
+                        const numeric::SortProgress& progress) {
+  if (extended) numeric::keepRange(store, a, b);
+  else numeric::keepTwoCodes(store, a, b);
+  return numeric::medianOfColumn(store, 2, progress);
 }
 
 MedianTestResults computeMedianTest(const core::ValueStore& store, double median) {
@@ -32,6 +33,7 @@ MedianTestResults computeMedianTest(const core::ValueStore& store, double median
     }
   }
   sortGroups(t.groups, &GroupTally::above);
+  r.degreesOfFreedom = r.groupCount() - 1;
   if (r.groupCount() <= 1 || r.cases == 0 || r.above == 0 || t.tooManyValues) return r;
   double chi = 0;
   for (const GroupTally& g : t.groups) {
@@ -40,15 +42,8 @@ MedianTestResults computeMedianTest(const core::ValueStore& store, double median
     chi += da * da / (e * r.above) + db * db / (e * r.atOrBelow);
   }
   r.chiSquare = chi;
-  r.p = numeric::chiSquareUpperTail(r48(chi), r.groupCount() - 1);
+  r.p = numeric::chiSquareUpperTail(r48(chi), r.degreesOfFreedom);
   return r;
-}
-
-double medianChiSquare(core::ProgramState& st) {
-  numeric::SortState ss;
-  const auto& o = st.options;
-  const double m = keepMedianGroups(st, ss, o.medianGroup1, o.medianGroup2, o.medianExtended != 0);
-  return computeMedianTest(st.data.store, m).chiSquare;
 }
 
 void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
@@ -61,14 +56,14 @@ void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
   writeReportLine(st, "\r\n" + blanks(10) + "Cases" + blanks(8) + "Median" + blanks(4) +
                           "Chi-square" + blanks(4) + "D.F." + blanks(2) + "Significance");
   writeReportLine(st, formatNumber(st, r.cases, 14, 0) + formatNumber(st, r.median, 14, 3) +
-                          formatNumber(st, r.chiSquare, 14, 4) + intToText(r.groupCount() - 1, 8) +
+                          formatNumber(st, r.chiSquare, 14, 4) + intToText(r.degreesOfFreedom, 8) +
                           formatNumber(st, r.p, 12, 4));
 }
 
 void runMedianTest(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
-  const double m = keepMedianGroups(st, ss, o.medianGroup1, o.medianGroup2, o.medianExtended != 0);
+  const double m = keepMedianGroups(st.data.store, o.medianGroup1, o.medianGroup2,
+                                    o.medianExtended != 0, sortIndicator(st));
   const MedianTestResults r = computeMedianTest(st.data.store, m);
   if (r.table.tooManyValues) {
     // A 251st code stops the test as it stops Kruskal-Wallis.

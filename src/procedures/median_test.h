@@ -17,20 +17,17 @@ struct MedianTestResults {
   double chiSquare = core::blankValue;  // blankValue: fewer than two groups, no case,
                                         // nothing above the median or too many codes
   double p = core::blankValue;
+  int degreesOfFreedom = 0;  // groups - 1
   int groupCount() const { return int(table.groups.size()); }
 };
 
 // Keeps the pairs with code a or b (extended: a <= x <= b) and returns the grand
 // median of y, leaving the store sorted by y.
-double keepMedianGroups(core::ProgramState& st, numeric::SortState& ss, int16_t a, int16_t b,
-                        bool extended);
+double keepMedianGroups(core::ValueStore& store, int16_t a, int16_t b, bool extended,
+                        const numeric::SortProgress& progress);
 
 // The test from the kept pairs and their median.
 MedianTestResults computeMedianTest(const core::ValueStore& store, double median);
-
-// The chi-square of the store's pairs with the options' codes (filters the store),
-// or blankValue.
-double medianChiSquare(core::ProgramState& st);
 
 void writeMedianTest(core::ProgramState& st, const MedianTestResults& r);
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "data/analysis_checks.h"
-#include "numeric/sorting.h"
 #include "procedures/mann_whitney.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/indicator.h"
 #include "report/report_writer.h"
 
@@ -88,6 +88,7 @@ int32_t mosesTrimming(int32_t nc, int16_t requested) {
 MosesResults computeMoses(const core::ValueStore& ranked, int16_t gc, int16_t requestedOutliers) {
   MosesResults r;
   for (const core::ValueEntry& e : ranked.entries) ++(e.first == gc ? r.nc : r.ne);
+  r.cases = r.nc + r.ne;
   if (r.nc == 0 || r.ne == 0) return r;
   r.observed = mosesSpan(ranked, gc, r.nc, r.ne, 0);
   r.trimmed = mosesTrimming(r.nc, requestedOutliers);
@@ -107,9 +108,8 @@ void writeMoses(core::ProgramState& st, const MosesResults& r) {
   writeReportLine(st, "  (EXPERIMENTAL)" + intToText(r.ne, 6) + "  " + x + " = " +
                           formatNumberLeft(st, o.mosesGroup2, 12, 2));
   writeReportLine(st, blanks(17) + "-----");
-  writeReportLine(st, intToText(r.nc + r.ne, 22) + "  Total");
+  writeReportLine(st, intToText(r.cases, 22) + "  Total");
   writeReportLine(st, "\r\n 1-tailed P     Span of Control Group");
-  showIndicator(st, "WAIT  ", uint8_t(st.screen.colours.statusAttr | 0x80));
   auto span = [&](const MosesSpan& s) {
     return formatNumber(st, s.probability, 9, 4) + formatNumber(st, s.span, 12, 0);
   };
@@ -122,14 +122,15 @@ void writeMoses(core::ProgramState& st, const MosesResults& r) {
 }
 
 void runMoses(core::ProgramState& st) {
-  numeric::SortState ss;
   const auto& o = st.options;
-  rankTwoGroups(st, ss, o.mosesGroup1, o.mosesGroup2);
+  rankTwoGroups(st.data.store, o.mosesGroup1, o.mosesGroup2, sortIndicator(st));
   const MosesResults r = computeMoses(st.data.store, o.mosesGroup1, o.mosesOutliers);
   if (r.nc == 0 || r.ne == 0) {
     report::writeReportLine(st, "\r\n*** One empty group ***");
     return;
   }
+  // The sort's alert gives way to the status colours once there is a report to write.
+  report::showIndicator(st, "WAIT  ", uint8_t(st.screen.colours.statusAttr | 0x80));
   writeMoses(st, r);
 }
 

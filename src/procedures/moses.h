@@ -30,6 +30,7 @@ MosesSpan mosesSpan(const core::ValueStore& ranked, int16_t gc, int32_t nc, int3
 
 struct MosesResults {
   int32_t nc = 0, ne = 0;
+  int32_t cases = 0;           // nc + ne
   int32_t trimmed = 0;         // h
   bool trimmingCut = false;    // fewer outliers removed than asked for
   MosesSpan observed, afterTrimming;

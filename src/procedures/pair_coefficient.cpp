@@ -1,14 +1,13 @@
 #include "procedures/pair_coefficient.h"
 
-#include <algorithm>
 #include <cmath>
 #include <span>
+
+#include "numeric/ranking.h"
 
 namespace procedures {
 
 namespace {
-
-double& valueIn(core::ValueEntry& e, int column) { return column == 1 ? e.first : e.second; }
 
 // The store's pairs counted from their table, or, when a variable has too many
 // values for the table, from the pairs themselves.
@@ -71,34 +70,22 @@ double pearsonOfStore(const core::ValueStore& store) {
   return sxy / std::sqrt(sxx * syy);
 }
 
-void rankStoreColumn(core::ValueStore& store, int column) {
-  auto& v = store.entries;
-  std::sort(v.begin(), v.end(), [column](const core::ValueEntry& a, const core::ValueEntry& b) {
-    return (column == 1 ? a.first < b.first : a.second < b.second);
-  });
-  for (size_t p = 0; p < v.size();) {
-    size_t q = p + 1;
-    while (q < v.size() && valueIn(v[q], column) == valueIn(v[p], column)) ++q;
-    const double rank = double(p + 1) + double(q - p - 1) / 2;
-    for (size_t i = p; i < q; ++i) valueIn(v[i], column) = rank;
-    p = q;
-  }
-  store.sortedBy = uint8_t(column);
-}
-
-double pairCoefficient(int code, core::ValueStore& store, numeric::ConcordanceCounts& counts,
+double pairCoefficient(int code, const core::ValueStore& store, numeric::ConcordanceCounts& counts,
                        PairCoefficientWork& work) {
   if (code == Spearman) {
-    rankStoreColumn(store, 1);
-    rankStoreColumn(store, 2);
-    return pearsonOfStore(store);
+    core::ValueStore& ranks = work.ranks;
+    ranks.entries.assign(store.entries.begin(), store.entries.end());
+    ranks.sortedBy = store.sortedBy;
+    numeric::rankColumn(ranks, 1, {});
+    numeric::rankColumn(ranks, 2, {});
+    return pearsonOfStore(ranks);
   }
   if (code == Pearson) return pearsonOfStore(store);
   counts = countPairs(store, work);
   return concordanceCoefficient(code, counts, store.pairCount());
 }
 
-double pairCoefficient(int code, core::ValueStore& store, numeric::ConcordanceCounts& counts) {
+double pairCoefficient(int code, const core::ValueStore& store, numeric::ConcordanceCounts& counts) {
   PairCoefficientWork work;
   return pairCoefficient(code, store, counts, work);
 }

@@ -28,16 +28,17 @@ enum PairCoefficientCode : int {
 struct PairCoefficientWork {
   CrosstabTable table;
   ConcordanceWork concordance;
+  core::ValueStore ranks;  // Spearman's copy of the pairs, both columns ranked
 };
 
-// Coefficient code (1..9) of the store's pairs; blankValue when undefined.
+// Coefficient code (1..9) of the store's pairs; blankValue when undefined. The
+// store is left as it is: Spearman's r ranks a copy in work.
 // Codes 1..7 set counts (read afterwards by concordanceSignificance), from the
 // table when both variables have fewer than 250 distinct values and by the
-// O(N log N) count otherwise. Code 8 leaves both columns of the store replaced
-// by their ranks (mean ranks for ties); codes 1..7 and 9 leave it unchanged.
-double pairCoefficient(int code, core::ValueStore& store, numeric::ConcordanceCounts& counts,
+// O(N log N) count otherwise.
+double pairCoefficient(int code, const core::ValueStore& store, numeric::ConcordanceCounts& counts,
                        PairCoefficientWork& work);
-double pairCoefficient(int code, core::ValueStore& store, numeric::ConcordanceCounts& counts);
+double pairCoefficient(int code, const core::ValueStore& store, numeric::ConcordanceCounts& counts);
 
 // Coefficient code (1..7) from the concordance counts of n pairs:
 // 0 when S = 0 with some untied pair, blankValue when there is none.
@@ -45,9 +46,5 @@ double concordanceCoefficient(int code, const numeric::ConcordanceCounts& counts
 
 // Pearson's r of the store's pairs; blankValue when either column is constant.
 double pearsonOfStore(const core::ValueStore& store);
-
-// Replaces column 1 or 2 of the store by its ranks, ties by their mean rank;
-// the store ends sorted by that column.
-void rankStoreColumn(core::ValueStore& store, int column);
 
 }  // namespace procedures

@@ -6,19 +6,19 @@
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
-void rankDifferences(core::ProgramState& st, numeric::SortState& ss) {
-  auto& store = st.data.store;
+double rankDifferences(core::ValueStore& store, const numeric::SortProgress& progress) {
   for (core::ValueEntry& e : store.entries) {
     const double d = e.first - e.second;
     e.first = d;
     e.second = std::fabs(d);
   }
   store.sortedBy = 0;
-  numeric::rankColumn(st, ss, 2);
+  return numeric::rankColumn(store, 2, progress);
 }
 
 SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tails) {
@@ -37,6 +37,8 @@ SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tai
       r.plusRankSum += e.second - zeros;
     }
   }
+  if (r.minusCount > 0) r.minusMeanRank = r.minusRankSum / r.minusCount;
+  if (r.plusCount > 0) r.plusMeanRank = r.plusRankSum / r.plusCount;
   r.ties = r48(r.cases - (r.minusCount + r.plusCount));
   const double n = r.cases - zeros;
   if (n <= 0) return r;
@@ -46,22 +48,14 @@ SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tai
   return r;
 }
 
-double signedRanksZ(core::ProgramState& st) {
-  numeric::SortState ss;
-  rankDifferences(st, ss);
-  return computeSignedRanks(st.data.store, 1).z;
-}
-
 void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
   const std::string& y = pairYName(st);
-  const double minusMean = r.minusCount > 0 ? r.minusRankSum / r.minusCount : 0;
-  const double plusMean = r.plusCount > 0 ? r.plusRankSum / r.plusCount : 0;
   writeReportLine(st, "\r\n" + blanks(5) + "Mean Rank" + blanks(4) + "Cases\r\n");
-  writeReportLine(st, formatNumber(st, minusMean, 14, 2) + formatNumber(st, r.minusCount, 9, 0) +
+  writeReportLine(st, formatNumber(st, r.minusMeanRank, 14, 2) + formatNumber(st, r.minusCount, 9, 0) +
                           "  - Ranks (" + y + " Lt " + x + ")");
-  writeReportLine(st, formatNumber(st, plusMean, 14, 2) + formatNumber(st, r.plusCount, 9, 0) +
+  writeReportLine(st, formatNumber(st, r.plusMeanRank, 14, 2) + formatNumber(st, r.plusCount, 9, 0) +
                           "  + Ranks (" + y + " Gt " + x + ")");
   writeReportLine(st, formatNumber(st, r.ties, 23, 0) + blanks(4) + "Ties  (" + y + " Eq " + x +
                           ")");
@@ -73,8 +67,7 @@ void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r) {
 }
 
 void runSignedRanks(core::ProgramState& st) {
-  numeric::SortState ss;
-  rankDifferences(st, ss);
+  rankDifferences(st.data.store, sortIndicator(st));
   const SignedRanksResults r =
       computeSignedRanks(st.data.store, tailsFactor(st.options.wilcoxonTwoTailed));
   if (!data::checkComputable(st, r.z)) return;

@@ -10,20 +10,18 @@ struct SignedRanksResults {
   double cases = 0;                      // N, zero differences included
   double minusCount = 0, minusRankSum = 0;  // d = x - y > 0: Y below X
   double plusCount = 0, plusRankSum = 0;    // d < 0: Y above X
+  double minusMeanRank = 0, plusMeanRank = 0;  // 0 for an empty side
   double ties = 0;                       // zero differences
   double z = core::blankValue;           // 6-byte; blankValue when every difference is 0
   double p = core::blankValue;           // tails factor times Q(|z|)
 };
 
 // Puts d = x - y in place of x and the rank of |d| in place of y; the store is
-// left sorted by |d|.
-void rankDifferences(core::ProgramState& st, numeric::SortState& ss);
+// left sorted by |d|. Returns the tie sum of the ranking.
+double rankDifferences(core::ValueStore& store, const numeric::SortProgress& progress);
 
 // The test from a store prepared by rankDifferences.
 SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tails);
-
-// Z of the store's pairs (rewrites the store), or blankValue.
-double signedRanksZ(core::ProgramState& st);
 
 void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r);
 

@@ -115,11 +115,11 @@ ColumnSummary summarizeSortedColumn(const MomentRecord& moments, const core::Val
   return out;
 }
 
-ColumnSummary shapeStatistics(core::ProgramState& st, numeric::SortState& ss) {
+ColumnSummary shapeStatistics(core::ValueStore& store, const numeric::SortProgress& progress) {
   // The moments are added in collection order, before the sort.
-  const MomentRecord moments = columnMoments(st.data.store, 1);
-  numeric::sortValueStore(st, ss, 1);
-  return summarizeSortedColumn(moments, st.data.store);
+  const MomentRecord moments = columnMoments(store, 1);
+  numeric::sortValueStore(store, 1, progress);
+  return summarizeSortedColumn(moments, store);
 }
 
 void writeStatisticsBlock(core::ProgramState& st, const ColumnSummary& sum, int decimals) {

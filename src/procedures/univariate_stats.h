@@ -89,7 +89,7 @@ ColumnSummary summarizeSortedColumn(const MomentRecord& moments, const core::Val
 
 // Moments of column 1 in store order, then sorts the store by column 1 and
 // summarises it.
-ColumnSummary shapeStatistics(core::ProgramState& st, numeric::SortState& ss);
+ColumnSummary shapeStatistics(core::ValueStore& store, const numeric::SortProgress& progress);
 
 // Skewness and kurtosis of column 1 about the mean and variance given.
 void shapeFromMoments(const core::ValueStore& store, const MomentRecord& moments,

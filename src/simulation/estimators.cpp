@@ -106,25 +106,24 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
       return r.f;
     }
     case 16: {
-      rankTwoGroups(st, work.sort, o.mwGroup1, o.mwGroup2);
-      const MannWhitneyResults r =
-          computeMannWhitney(store, o.mwGroup1, o.mwGroup2, work.sort.tieCorrection, 1);
+      const double tieSum = rankTwoGroups(store, o.mwGroup1, o.mwGroup2, {});
+      const MannWhitneyResults r = computeMannWhitney(store, o.mwGroup1, o.mwGroup2, tieSum, 1);
       return r.u == core::blankValue ? core::blankValue : r.zCorrected;
     }
     case 17:
-      rankDifferences(st, work.sort);
+      rankDifferences(store, {});
       return computeSignedRanks(store, 1).z;
     case 18:
       return computeSignTest(store, 1).z;
     case 19: {
-      rankRange(st, work.sort, o.kwRangeLow, o.kwRangeHigh);
-      const KruskalWallisResults r = computeKruskalWallis(store, work.sort.tieCorrection);
+      const double tieSum = rankRange(store, o.kwRangeLow, o.kwRangeHigh, {});
+      const KruskalWallisResults r = computeKruskalWallis(store, tieSum);
       work.groupCount = r.groupCount();
       return r.hCorrected;
     }
     case 20: {
-      const double m = keepMedianGroups(st, work.sort, o.medianGroup1, o.medianGroup2,
-                                        o.medianExtended != 0);
+      const double m = keepMedianGroups(store, o.medianGroup1, o.medianGroup2,
+                                        o.medianExtended != 0, {});
       const MedianTestResults r = computeMedianTest(store, m);
       work.groupCount = r.groupCount();
       return r.chiSquare;
@@ -141,11 +140,11 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
       return code == 23 ? sd : sd / std::sqrt(m.n);
     }
     case 25:
-      return numeric::medianOfColumn(st, work.sort, 1);
+      return numeric::medianOfColumn(store, 1, {});
     case 26:
     case 27: {
       if (store.pairCount() == 0) return core::blankValue;
-      const ColumnSummary s = shapeStatistics(st, work.sort);
+      const ColumnSummary s = shapeStatistics(store, {});
       return code == 26 ? s.kurtosis : s.skewness;
     }
     default:

@@ -28,13 +28,11 @@ bool inNoTestSet(int code);          // no test probability
 // What an estimate leaves for the test probability of the same sample, and the
 // memory the estimators reuse from sample to sample.
 struct EstimatorWork {
-  numeric::SortState sort;  // no indicator: the run shows its own
   procedures::PairCoefficientWork pair;
   numeric::ConcordanceCounts counts;  // codes 1..7
   int32_t cases = 0;      // Ns: the store's entries when the estimate began
   int32_t groupCount = 0; // k of the last analysis of variance or k-sample test
   double df = 0;          // the t-test's degrees of freedom (code 12); F's within-group df (13)
-  EstimatorWork() { sort.showSortIndicator = false; }
 };
 
 // The estimator's value on st.data.store; blankValue when undefined. Codes in

@@ -114,9 +114,7 @@ void runSimulation(core::ProgramState& st, int command) {
   store.entries.swap(results);
   store.sortedBy = 0;
   store.printDecimalsX = uint8_t(run.decimals);
-  numeric::SortState ss;
-  ss.showSortIndicator = false;
-  numeric::sortValueStore(st, ss, 1);
+  numeric::sortValueStore(store, 1, {});
   writeSimulationReport(st, run);
 }
 

@@ -130,9 +130,7 @@ void writeSimulationReport(core::ProgramState& st, const SimulationRun& run) {
   const core::OptionSet& o = st.options;
   if (o.simDescriptive) {
     report::writeReportLine(st, "\r\nEstimator's descriptive statistics");
-    numeric::SortState ss;
-    ss.showSortIndicator = false;
-    const procedures::ColumnSummary s = procedures::shapeStatistics(st, ss);
+    const procedures::ColumnSummary s = procedures::shapeStatistics(st.data.store, {});
     procedures::writeStatisticsBlock(st, s, procedures::statisticDecimals(st.data.store));
   }
   if (o.simConfidence) writeConfidenceIntervals(st, run);

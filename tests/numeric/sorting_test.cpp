@@ -5,31 +5,25 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/constants.h"
-#include "core/program_state.h"
+#include "core/data_state.h"
 #include "numeric/ranking.h"
 #include "numeric/sorting.h"
-#include "platform/script_terminal.h"
-#include "screen/screen.h"
 
 namespace {
 
 using core::ValueEntry;
 
 struct Fixture {
-  core::ProgramState st;
-  numeric::SortState ss;
-  explicit Fixture(std::vector<ValueEntry> entries) {
-    ss.showSortIndicator = false;
-    st.data.store.entries = std::move(entries);
-  }
+  core::ValueStore store;
+  explicit Fixture(std::vector<ValueEntry> entries) { store.entries = std::move(entries); }
   std::vector<double> column(int c) const {
     std::vector<double> v;
-    for (const auto& e : st.data.store.entries) v.push_back(c == 1 ? e.first : e.second);
+    for (const auto& e : store.entries) v.push_back(c == 1 ? e.first : e.second);
     return v;
   }
 };
@@ -43,19 +37,17 @@ std::vector<std::pair<double, double>> pairsOf(const std::vector<ValueEntry>& v)
 TEST(RankColumn, MeanRanksForTiesAndTieCorrection) {
   // Column 2 tags each entry so we can see pairs stay together.
   Fixture f({{3, 1}, {1, 2}, {2, 3}, {2, 4}});
-  numeric::rankColumn(f.st, f.ss, 1);
+  EXPECT_EQ(numeric::rankColumn(f.store, 1, {}), 6);  // tie sum: one pair tied, 2^3 - 2
   EXPECT_EQ(f.column(1), (std::vector<double>{1, 2.5, 2.5, 4}));
   EXPECT_EQ(f.column(2)[0], 2);
   EXPECT_EQ(f.column(2)[3], 1);
-  EXPECT_EQ(f.ss.tieCorrection, 6);  // one pair tied: 2^3 - 2
-  EXPECT_EQ(f.st.data.store.sortedBy, 1);
+  EXPECT_EQ(f.store.sortedBy, 1);
 }
 
 TEST(RankColumn, EachColumnSortedByItself) {
   Fixture f({{3, 10}, {1, 40}, {2, 30}, {2, 20}, {2, 40}});
-  numeric::rankColumn(f.st, f.ss, 1);
-  EXPECT_EQ(f.ss.tieCorrection, 24);  // three tied 2s: 27 - 3
-  numeric::rankColumn(f.st, f.ss, 2);
+  EXPECT_EQ(numeric::rankColumn(f.store, 1, {}), 24);  // three tied 2s: 27 - 3
+  EXPECT_EQ(numeric::rankColumn(f.store, 2, {}), 6);
   // By y: 10, 20, 30, 40, 40 -> ranks 1, 2, 3, 4.5, 4.5; the x ranks travel along.
   EXPECT_EQ(f.column(2), (std::vector<double>{1, 2, 3, 4.5, 4.5}));
   const std::vector<double> x = f.column(1);
@@ -64,31 +56,29 @@ TEST(RankColumn, EachColumnSortedByItself) {
   EXPECT_EQ(x[2], 3);  // x = 2 with y = 30
   EXPECT_EQ(std::min(x[3], x[4]), 1);  // x = 1 and x = 2 share the tied y = 40
   EXPECT_EQ(std::max(x[3], x[4]), 3);
-  EXPECT_EQ(f.ss.tieCorrection, 6);
-  EXPECT_EQ(f.st.data.store.sortedBy, 2);
+  EXPECT_EQ(f.store.sortedBy, 2);
 }
 
 // The store's own sort column saves a second sort only for the same column and the
 // same collection, whoever sorted it last.
 TEST(SortValueStore, SortColumnHoldsOnlyForTheSameColumnAndTheSameCollection) {
   Fixture f({{2, 1}, {1, 2}});
-  numeric::sortValueStore(f.st, f.ss, 1);
+  numeric::sortValueStore(f.store, 1, {});
   EXPECT_EQ(f.column(1), (std::vector<double>{1, 2}));
-  f.st.data.store.entries = {{9, 0}, {8, 0}};  // stand-in for a stale order
-  numeric::sortValueStore(f.st, f.ss, 1);
+  f.store.entries = {{9, 0}, {8, 0}};  // stand-in for a stale order
+  numeric::sortValueStore(f.store, 1, {});
   EXPECT_EQ(f.column(1), (std::vector<double>{9, 8}));  // skipped: marked as sorted by 1
-  numeric::sortValueStore(f.st, f.ss, 2);
-  f.st.data.store.sortedBy = 0;  // what a new collection does
-  numeric::sortValueStore(f.st, f.ss, 1);
+  numeric::sortValueStore(f.store, 2, {});
+  f.store.sortedBy = 0;  // what a new collection does
+  numeric::sortValueStore(f.store, 1, {});
   EXPECT_EQ(f.column(1), (std::vector<double>{8, 9}));
 
-  // Sorted by column 2 through another sort state: column 1 is sorted again.
+  // Sorted by column 2 in between: column 1 is sorted again.
   Fixture g({{1, 2}, {2, 1}});
-  numeric::sortValueStore(g.st, g.ss, 1);
-  numeric::SortState other;
-  numeric::sortValueStore(g.st, other, 2);
+  numeric::sortValueStore(g.store, 1, {});
+  numeric::sortValueStore(g.store, 2, {});
   EXPECT_EQ(g.column(1), (std::vector<double>{2, 1}));
-  numeric::sortValueStore(g.st, g.ss, 1);
+  numeric::sortValueStore(g.store, 1, {});
   EXPECT_EQ(g.column(1), (std::vector<double>{1, 2}));
 }
 
@@ -108,11 +98,11 @@ TEST(SortValueStore, AgreesWithStdSortOnAwkwardInputs) {
   inputs.push_back({{-1, 0}});
   for (auto& in : inputs) {
     Fixture f(in);
-    numeric::sortValueStore(f.st, f.ss, 1);
+    numeric::sortValueStore(f.store, 1, {});
     auto byFirst = [](const ValueEntry& a, const ValueEntry& b) {
       return a.first < b.first || (a.first == b.first && a.second < b.second);
     };
-    auto got = f.st.data.store.entries;
+    auto got = f.store.entries;
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end(),
                                [](const ValueEntry& a, const ValueEntry& b) {
                                  return a.first < b.first;
@@ -125,17 +115,17 @@ TEST(SortValueStore, AgreesWithStdSortOnAwkwardInputs) {
 
 TEST(KeepFilters, DropEntriesAndForgetTheOrder) {
   Fixture f({{1, 1}, {3, 2}, {2, 3}, {3, 4}, {1, 5}});
-  numeric::sortValueStore(f.st, f.ss, 2);
-  numeric::keepTwoCodes(f.st.data.store, 1, 2);
-  EXPECT_EQ(f.st.data.store.pairCount(), 3);
+  numeric::sortValueStore(f.store, 2, {});
+  numeric::keepTwoCodes(f.store, 1, 2);
+  EXPECT_EQ(f.store.pairCount(), 3);
   // Entry 2 took the last one's place; entry 4, by then the last, was dropped.
   EXPECT_EQ(f.column(2), (std::vector<double>{1, 5, 3}));
-  EXPECT_EQ(f.st.data.store.sortedBy, 0);
-  numeric::sortValueStore(f.st, f.ss, 2);
+  EXPECT_EQ(f.store.sortedBy, 0);
+  numeric::sortValueStore(f.store, 2, {});
   EXPECT_EQ(f.column(2), (std::vector<double>{1, 3, 5}));
 
   Fixture g({{0, 1}, {5, 2}, {2, 3}, {-1, 4}, {4, 5}, {3, 6}});
-  numeric::keepRange(g.st.data.store, 2, 4);
+  numeric::keepRange(g.store, 2, 4);
   std::vector<double> kept = g.column(1);
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<double>{2, 3, 4}));
@@ -143,12 +133,12 @@ TEST(KeepFilters, DropEntriesAndForgetTheOrder) {
 
 TEST(MedianOfColumn, OddEvenEmpty) {
   Fixture even({{4, 0}, {2, 0}, {1, 0}, {3, 0}});
-  EXPECT_EQ(numeric::medianOfColumn(even.st, even.ss, 1), 2.5);
+  EXPECT_EQ(numeric::medianOfColumn(even.store, 1, {}), 2.5);
   Fixture odd({{0, 5}, {0, 1}, {0, 3}});
-  EXPECT_EQ(numeric::medianOfColumn(odd.st, odd.ss, 2), 3);
-  EXPECT_EQ(odd.st.data.store.sortedBy, 2);
+  EXPECT_EQ(numeric::medianOfColumn(odd.store, 2, {}), 3);
+  EXPECT_EQ(odd.store.sortedBy, 2);
   Fixture none({});
-  EXPECT_EQ(numeric::medianOfColumn(none.st, none.ss, 1), core::blankValue);
+  EXPECT_EQ(numeric::medianOfColumn(none.store, 1, {}), core::blankValue);
 }
 
 numeric::Record textRecord(const char* key, double tag) {
@@ -180,40 +170,26 @@ TEST(SortRecords, TextKeysInByteOrder) {
   numeric::RecordTable t;
   for (const char* s : {"apple", "Banana", "b", "APPLE", "Apple", "apples"})
     t.records.push_back(textRecord(s, double(t.records.size() + 1)));
-  numeric::SortState ss;
-  ss.numericKeys = false;
-  numeric::sortRecords(t, ss, 1, 6);  // field 2 is the default key
+  numeric::sortRecords(t, 1, 6, 2, false);
   std::vector<double> order;
   for (auto& r : t.records) order.push_back(r[0]);
   // APPLE, Apple, Banana, apple, apples, b: upper case first, then byte by byte.
   EXPECT_EQ(order, (std::vector<double>{4, 5, 2, 1, 6, 3}));
 }
 
-// The indicator shows "SORT  " and then "WAIT  " at column 73 of row 1 in the alert
-// colours with blink, and polls the keyboard: an Escape typed meanwhile aborts.
-TEST(SortValueStore, IndicatorAndEscape) {
-  std::deque<platform::ScriptToken> keys;
-  std::string err;
-  ASSERT_TRUE(platform::parseKeyScript("<Interrupt>", keys, err)) << err;
-  platform::ScriptTerminal term(keys, "");
-  core::ProgramState st;
-  screen::initScreen(st.screen, &term, false);
-  st.data.store.entries = {{2, 0}, {1, 0}};
-  numeric::SortState ss;
-  numeric::sortValueStore(st, ss, 1);
-  EXPECT_EQ(screen::rowText(st.screen, 1).substr(72), "  WAIT  ");
-  const auto& c = st.screen.colours;
-  EXPECT_EQ(screen::cellAt(st.screen, 75, 1).attr, screen::attr(c.alertFg, c.alertBg) | 0x80);
-  EXPECT_TRUE(st.abortFlag);
-
-  core::ProgramState quiet;
-  screen::initScreen(quiet.screen, nullptr, false);
-  const std::string before = screen::rowText(quiet.screen, 1);
-  quiet.data.store.entries = {{2, 0}, {1, 0}};
-  ss.showSortIndicator = false;
-  numeric::sortValueStore(quiet, ss, 1);
-  EXPECT_EQ(screen::rowText(quiet.screen, 1), before);
-  EXPECT_EQ(quiet.data.store.at(1).first, 1);
+// A sort tells its phases, in order, and a store already in order tells nothing.
+TEST(SortValueStore, ProgressHearsSortThenWaitOnlyWhenItSorts) {
+  Fixture f({{2, 0}, {1, 0}});
+  std::vector<std::string> heard;
+  const numeric::SortProgress progress = [&](const char* phase) { heard.push_back(phase); };
+  numeric::sortValueStore(f.store, 1, progress);
+  EXPECT_EQ(heard, (std::vector<std::string>{"SORT  ", "WAIT  "}));
+  heard.clear();
+  EXPECT_EQ(numeric::medianOfColumn(f.store, 1, progress), 1.5);
+  EXPECT_EQ(numeric::rankColumn(f.store, 1, progress), 0);
+  EXPECT_TRUE(heard.empty());
+  numeric::rankColumn(f.store, 2, progress);
+  EXPECT_EQ(heard.size(), 2u);
 }
 
 }  // namespace

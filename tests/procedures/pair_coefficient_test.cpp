@@ -153,23 +153,25 @@ TEST(PairCoefficient, AllNineCodesOnKnownSamples) {
   EXPECT_EQ(counts.discordantPairs, 1);
 }
 
-// Spearman ranks the store in place (mean ranks for ties); the other codes
-// leave it as it was.
-TEST(PairCoefficient, OnlySpearmanRanksTheStore) {
+// No code changes the store it is given, Spearman's ranking included, and the
+// work kept between calls carries nothing from one store into the next.
+TEST(PairCoefficient, StoreLeftAsItWasAndWorkReusable) {
+  const core::ValueStore tied = storeOf({10, 30, 30, 20}, {5, 7, 6, 9});
+  const core::ValueStore other = storeOf({3, 1, 2}, {1, 2, 3});
+  procedures::PairCoefficientWork work;
   for (int code = 1; code <= 9; ++code) {
-    core::ValueStore s = storeOf({10, 30, 30, 20}, {5, 7, 6, 9});
+    core::ValueStore s = tied;
     numeric::ConcordanceCounts counts;
-    pairCoefficient(code, s, counts);
-    if (code == procedures::Spearman) {
-      std::vector<std::pair<double, double>> ranked;
-      for (const auto& e : s.entries) ranked.push_back({e.first, e.second});
-      std::sort(ranked.begin(), ranked.end());
-      const std::vector<std::pair<double, double>> want = {{1, 1}, {2, 4}, {3.5, 2}, {3.5, 3}};
-      EXPECT_EQ(ranked, want);
-    } else {
-      EXPECT_EQ(s.entries[1].first, 30) << code;
-      EXPECT_EQ(s.entries[3].second, 9) << code;
+    const double first = pairCoefficient(code, s, counts, work);
+    EXPECT_EQ(s.sortedBy, 0) << code;
+    ASSERT_EQ(s.entries.size(), tied.entries.size());
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+      EXPECT_EQ(s.entries[i].first, tied.entries[i].first) << code;
+      EXPECT_EQ(s.entries[i].second, tied.entries[i].second) << code;
     }
+    EXPECT_EQ(pairCoefficient(code, other, counts, work), pairCoefficient(code, other, counts))
+        << code;
+    EXPECT_EQ(pairCoefficient(code, tied, counts, work), first) << code;
   }
 }
 

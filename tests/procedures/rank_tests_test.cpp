@@ -27,12 +27,10 @@ constexpr double blank = core::blankValue;
 // A fixture with X = G and Y = Y as the pair under way and the given pairs collected.
 struct Pair {
   testing_support::AnalysisFixture fx{{"G", "Y"}};
-  numeric::SortState ss;
   explicit Pair(const std::vector<core::ValueEntry>& entries) {
     fx.lists({1}, {2});
     fx.st->run.pairX = fx.st->run.pairY = 1;
     fx.st->data.store.entries = entries;
-    ss.showSortIndicator = false;
   }
   core::ProgramState& st() { return *fx.st; }
   core::ValueStore& store() { return fx.st->data.store; }
@@ -48,7 +46,7 @@ std::vector<core::ValueEntry> pairsOf(const std::vector<double>& x, const std::v
 TEST(SignedRanks, ZeroDifferencesComeFirstAndDoNotCount) {
   // Differences 0, 0, 1, -2, 3: ranks 1, 2, 3 among the non-zero ones.
   Pair p(pairsOf({5, 4, 3, 1, 7}, {5, 4, 2, 3, 4}));
-  procedures::rankDifferences(p.st(), p.ss);
+  procedures::rankDifferences(p.store(), {});
   const auto r = procedures::computeSignedRanks(p.store(), 1);
   EXPECT_EQ(r.minusCount, 2);
   EXPECT_EQ(r.minusRankSum, 4);
@@ -62,7 +60,7 @@ TEST(SignedRanks, ZeroDifferencesComeFirstAndDoNotCount) {
 TEST(SignedRanks, TiedAbsoluteDifferencesShareTheirRankAmongNonZeroOnes) {
   // Differences 0, 2, -2, 5: |d| 2 and 2 share rank 1.5 after the zero.
   Pair p(pairsOf({1, 4, 1, 9}, {1, 2, 3, 4}));
-  procedures::rankDifferences(p.st(), p.ss);
+  procedures::rankDifferences(p.store(), {});
   const auto r = procedures::computeSignedRanks(p.store(), 1);
   EXPECT_EQ(r.minusRankSum, 1.5 + 3);
   EXPECT_EQ(r.plusRankSum, 1.5);
@@ -75,7 +73,7 @@ TEST(SignedRanks, ElevenHundredDifferencesGiveAFiniteZ) {
     y.push_back(0);
   }
   Pair p(pairsOf(x, y));
-  procedures::rankDifferences(p.st(), p.ss);
+  procedures::rankDifferences(p.store(), {});
   // R: (0 - n(n+1)/4) / sqrt(n(n+1)(2n+1)/24) with n = 1100
   EXPECT_NEAR(procedures::computeSignedRanks(p.store(), 1).z, -28.7293374379, 1e-8);
 }
@@ -115,8 +113,8 @@ TEST(MannWhitney, ThousandAndThousandCases) {
     y.push_back(i);
   }
   Pair p(pairsOf(x, y));
-  procedures::rankTwoGroups(p.st(), p.ss, 1, 2);
-  const auto r = procedures::computeMannWhitney(p.store(), 1, 2, p.ss.tieCorrection, 2);
+  const double tieSum = procedures::rankTwoGroups(p.store(), 1, 2, {});
+  const auto r = procedures::computeMannWhitney(p.store(), 1, 2, tieSum, 2);
   // R: wilcox.test(seq(1, 1999, 2), seq(2, 2000, 2), exact = FALSE, correct = FALSE)
   EXPECT_EQ(r.u, 499500);
   EXPECT_NEAR(r.zCorrected, -0.0387201546, 1e-9);
@@ -126,8 +124,8 @@ TEST(MannWhitney, ThousandAndThousandCases) {
 TEST(MannWhitney, OtherCodesAndEqualUs) {
   // Group 3 is ignored; ranks 1..4 split evenly give U = n1 n2 / 2: Z 0, P 0.5 k.
   Pair p(pairsOf({1, 2, 3, 2, 1}, {1, 2, 9, 3, 4}));
-  procedures::rankTwoGroups(p.st(), p.ss, 1, 2);
-  const auto r = procedures::computeMannWhitney(p.store(), 1, 2, p.ss.tieCorrection, 2);
+  const double tieSum = procedures::rankTwoGroups(p.store(), 1, 2, {});
+  const auto r = procedures::computeMannWhitney(p.store(), 1, 2, tieSum, 2);
   EXPECT_EQ(r.n1 + r.n2, 4);
   EXPECT_EQ(r.u, 2);
   EXPECT_EQ(r.zCorrected, 0);
@@ -191,7 +189,7 @@ TEST(KolmogorovSmirnov, GroupsOfTwoHundredAndAnEmptyGroup) {
     y.push_back(i);
   }
   Pair p(pairsOf(x, y));
-  numeric::sortValueStore(p.st(), p.ss, 2);
+  numeric::sortValueStore(p.store(), 2, {});
   const auto r = procedures::computeKolmogorovSmirnov(p.store(), 1);
   EXPECT_EQ(r.absolute, 1);
   EXPECT_EQ(r.positive, 1);
@@ -278,7 +276,7 @@ TEST(Moses, ControlRanksAtTheBottomAndTooFewControls) {
   p.st().options.mosesGroup1 = 1;
   p.st().options.mosesGroup2 = 2;
   p.st().options.mosesOutliers = 4;
-  procedures::rankTwoGroups(p.st(), p.ss, 1, 2);
+  procedures::rankTwoGroups(p.store(), 1, 2, {});
   const auto r = procedures::computeMoses(p.store(), 1, 4);
   EXPECT_EQ(r.observed.span, 5);
   EXPECT_DOUBLE_EQ(r.observed.probability, 5.0 / 126);
@@ -298,7 +296,7 @@ TEST(Moses, ControlRanksAtTheBottomAndTooFewControls) {
 // C(7, 4) / C(8, 4) = 35/70, counted over every placement.
 TEST(Moses, TiesShorterThanTheLeastSpanTakeTheLeastSpan) {
   Pair p(pairsOf({1, 2, 1, 2, 1, 2, 1, 2}, {5, 5, 5, 5, 5, 5, 5, 5}));
-  procedures::rankTwoGroups(p.st(), p.ss, 1, 2);
+  procedures::rankTwoGroups(p.store(), 1, 2, {});
   const auto r = procedures::computeMoses(p.store(), 1, 0);
   EXPECT_EQ(r.observed.span, 1);
   EXPECT_EQ(r.trimmed, 1);
@@ -319,8 +317,8 @@ std::vector<core::ValueEntry> groupsOf(int k, int perGroup) {
 TEST(KruskalWallis, WithoutTiesAndWithEqualMeanRanks) {
   {
     Pair p(pairsOf({1, 1, 2, 2, 3, 3}, {1, 3, 2, 5, 4, 6}));
-    numeric::rankColumn(p.st(), p.ss, 2);
-    const auto r = procedures::computeKruskalWallis(p.store(), p.ss.tieCorrection);
+    const double tieSum = numeric::rankColumn(p.store(), 2, {});
+    const auto r = procedures::computeKruskalWallis(p.store(), tieSum);
     // R: kruskal.test(c(1,3,2,5,4,6), c(1,1,2,2,3,3)): 2.5714286, p = 0.276453
     EXPECT_NEAR(r.h, 2.5714286, 1e-7);
     EXPECT_EQ(r.hCorrected, r.h);
@@ -328,8 +326,8 @@ TEST(KruskalWallis, WithoutTiesAndWithEqualMeanRanks) {
   }
   {
     Pair p(pairsOf({1, 2, 2, 1}, {1, 2, 3, 4}));
-    numeric::rankColumn(p.st(), p.ss, 2);
-    const auto r = procedures::computeKruskalWallis(p.store(), p.ss.tieCorrection);
+    const double tieSum = numeric::rankColumn(p.store(), 2, {});
+    const auto r = procedures::computeKruskalWallis(p.store(), tieSum);
     EXPECT_EQ(r.h, 0);
     EXPECT_EQ(r.hCorrected, 0);
   }
@@ -337,8 +335,8 @@ TEST(KruskalWallis, WithoutTiesAndWithEqualMeanRanks) {
 
 TEST(KruskalWallis, EveryValueTiedGivesNoCorrectedH) {
   Pair p(pairsOf({1, 2, 1, 2}, {5, 5, 5, 5}));
-  numeric::rankColumn(p.st(), p.ss, 2);
-  const auto r = procedures::computeKruskalWallis(p.store(), p.ss.tieCorrection);
+  const double tieSum = numeric::rankColumn(p.store(), 2, {});
+  const auto r = procedures::computeKruskalWallis(p.store(), tieSum);
   EXPECT_EQ(r.h, 0);
   EXPECT_EQ(r.hCorrected, 0);
 }
@@ -391,7 +389,7 @@ TEST(MedianTest, AllAtTheMedianAndTwoSamples) {
     // Codes 1 and 3: the code-2 cases are dropped before the median is taken.
     Pair p(pairsOf({1, 1, 2, 2, 3, 3}, {1, 2, 100, 101, 3, 4}));
     numeric::keepTwoCodes(p.store(), 1, 3);
-    const double m = numeric::medianOfColumn(p.st(), p.ss, 2);
+    const double m = numeric::medianOfColumn(p.store(), 2, {});
     EXPECT_EQ(m, 2.5);
     const auto r = procedures::computeMedianTest(p.store(), m);
     ASSERT_EQ(r.groupCount(), 2);

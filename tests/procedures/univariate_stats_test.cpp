@@ -127,13 +127,12 @@ std::string right(const std::string& text, size_t width) {
 
 struct ReportBlocks : ::testing::Test {
   testing_support::AnalysisFixture fx{{"X"}};
-  numeric::SortState ss;
   void values(const std::vector<double>& xs, uint8_t decimals) {
     fx.st->data.store = storeOf(xs);
     fx.st->data.store.printDecimalsX = decimals;
   }
   void statisticsBlock() {
-    const procedures::ColumnSummary sum = procedures::shapeStatistics(*fx.st, ss);
+    const procedures::ColumnSummary sum = procedures::shapeStatistics(fx.st->data.store, {});
     procedures::writeStatisticsBlock(*fx.st, sum, procedures::statisticDecimals(fx.st->data.store));
   }
 };
@@ -199,10 +198,9 @@ TEST_F(ReportBlocks, PercentileTableLayout) {
     testing_support::AnalysisFixture f{{"X"}};
     f.st->data.store = storeOf(c.xs);
     f.st->data.store.printDecimalsX = 1;
-    numeric::sortValueStore(*f.st, ss, 1);
+    numeric::sortValueStore(f.st->data.store, 1, {});
     procedures::writePercentileTable(*f.st, f.st->data.store, c.g);
     EXPECT_EQ(f.report(), heading + c.body) << "g = " << c.g;
-    ss = {};
   }
 }
 
