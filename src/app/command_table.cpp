@@ -87,7 +87,7 @@ constexpr CommandSpec table[] = {
   {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, procedures::runCorrelationMatrix},
   {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, procedures::runRegression},
   {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, procedures::runMannWhitney, 2},
-  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks},
+  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks, 2, true},
   {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, procedures::runSignTest},
   {504, "Kolmogorov-Smirnov", K::PairRunner, 2,  95,  96,   false, "KOLMOGOROV-SMIRNOV", "With ", nullptr, procedures::runKolmogorovSmirnov},
   {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, procedures::runMoses},

@@ -22,6 +22,7 @@ void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProc
   // Set before the first collection, so the first pair admits strings too.
   if (command.stringsAdmitted) st.stringVariablesAllowed = true;
   st.data.store.runColumn = command.runColumn;
+  st.data.store.runDifferences = command.runDifferences;
   const std::string title = command.title, joiner = command.joiner;
   const auto& d = st.data;
   for (int x = 1; x <= d.xList.count; ++x) {
@@ -41,6 +42,7 @@ void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProc
     }
   }
   st.data.store.runColumn = 0;
+  st.data.store.runDifferences = false;
 }
 
 }  // namespace app

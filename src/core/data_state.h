@@ -101,6 +101,7 @@ struct ValueStore {
   // column the entries are sorted by into run files beside ORDINEX.TMP; the
   // runs then hold every entry and `entries` is empty.
   uint8_t runColumn = 0;
+  bool runDifferences = false;  // runs hold (x - y, |x - y|) in place of (x, y)
   std::vector<std::string> runFiles;
   int64_t runEntries = 0;   // entries in the run files
   std::string runError;     // why a run could not be written or read back

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/memory.h"
+#include "data/value_store.h"
 #include "numeric/quicksort.h"
 #include "report/indicator.h"
 #include "screen/screen.h"
@@ -58,6 +59,7 @@ bool frontAfter(const RunMerge& m, int a, int b) {
 
 bool writeRun(core::ProgramState& st) {
   auto& s = st.data.store;
+  if (s.runDifferences) replaceByDifferences(s);
   auto& v = s.entries;
   const int column = s.runColumn;
   numeric::detail::quicksort(

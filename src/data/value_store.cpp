@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "data/case_block.h"
@@ -186,6 +187,15 @@ void collectPairs(core::ProgramState& st, int x, int y) {
   showWait(st);
   s.printDecimalsX = vars[vx].decimals;
   s.printDecimalsY = vars[vy].decimals;
+}
+
+void replaceByDifferences(core::ValueStore& store) {
+  for (core::ValueEntry& e : store.entries) {
+    const double d = e.first - e.second;
+    e.first = d;
+    e.second = std::fabs(d);
+  }
+  store.sortedBy = 0;
 }
 
 std::vector<int32_t> pairCaseNumbers(core::ProgramState& st, int x, int y) {

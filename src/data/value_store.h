@@ -25,6 +25,9 @@ void collectValues(core::ProgramState& st, int v);
 // (a non-numeric variable, or a memo when string variables are allowed).
 void collectPairs(core::ProgramState& st, int x, int y);
 
+// Puts d = x - y in place of x and |d| in place of y in every entry.
+void replaceByDifferences(core::ValueStore& store);
+
 // The case numbers (from 1, in the data set's order; the row in keyboard mode)
 // of the pairs collectPairs gathers for the same x and y, in the same order.
 std::vector<int32_t> pairCaseNumbers(core::ProgramState& st, int x, int y);

@@ -101,6 +101,8 @@ TEST(SortedRunsReport, RankTestsReadTheRunsAsTheyReadMemory) {
       {501, 4000, "Too many cases to count"},
       {506, 150, "Corrected for Ties"},
       {506, 4000, "Corrected for Ties"},
+      {502, 150, "Ties  (Y Eq X)"},  // X - Y is 0 in some cases
+      {502, 4000, "Ties  (Y Eq X)"},
   };
   for (const Case& c : cases) {
     const RankRun memory = rankReport(c.command, c.cases, 0);
@@ -116,7 +118,7 @@ TEST(SortedRunsReport, RankTestsReadTheRunsAsTheyReadMemory) {
 }
 
 TEST(SortedRunsReport, EscapeWhileMergingEndsThePairAndRemovesTheRuns) {
-  for (int command : {501, 506}) {
+  for (int command : {501, 502, 506}) {
     const RankRun r = rankReport(command, 150, 7, true);
     EXPECT_GT(r.runs, 0u);
     EXPECT_NE(r.report.find("\r\n\r\n*** User interrupted ***\r\n"), std::string::npos) << r.report;
