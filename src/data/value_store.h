@@ -4,7 +4,9 @@
 // (the first chunk holds entries 1 to 199, entry 200 starts the next), and a
 // chunk is only taken while the memory reserve stays free; when one cannot be
 // taken the abort and out-of-memory flags are set and the collection ends
-// with the values gathered so far.
+// with the values gathered so far. Pairs collected for a command that sorts
+// (store.runColumn set) go on beyond the budget as sorted runs on disk
+// instead (data/sorted_runs.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
