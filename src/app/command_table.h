@@ -26,6 +26,8 @@ struct CommandSpec {
   const char* joiner;        // pair runner: the word between the two names
   CommandFunction beforeRun; // after the dialog, cancelled or not (may be null)
   CommandFunction run;       // null: not available yet (or, with a dialog, nothing after it)
+  uint8_t runColumn = 0;     // pair runner: pairs beyond the budget go to disk sorted by it (0: never)
+  bool runDifferences = false;  // ... as (x - y, |x - y|)
 };
 
 // Every command, in menu order (the hidden sixth menu's 601..603 included).

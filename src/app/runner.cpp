@@ -21,6 +21,8 @@ void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProc
   if (st.dialogCancelled) return;
   // Set before the first collection, so the first pair admits strings too.
   if (command.stringsAdmitted) st.stringVariablesAllowed = true;
+  st.data.store.runColumn = command.runColumn;
+  st.data.store.runDifferences = command.runDifferences;
   const std::string title = command.title, joiner = command.joiner;
   const auto& d = st.data;
   for (int x = 1; x <= d.xList.count; ++x) {
@@ -39,6 +41,8 @@ void runPairs(core::ProgramState& st, const CommandSpec& command, const PairProc
       report::reportEnd(st);
     }
   }
+  st.data.store.runColumn = 0;
+  st.data.store.runDifferences = false;
 }
 
 }  // namespace app

@@ -97,7 +97,17 @@ struct ValueStore {
   bool inUse = false;       // collected during the procedure under way, not yet released
   size_t heapMark = 0;      // budget use when the collection began
   size_t chargedBytes = 0;  // chunks charged to the budget
+  // A collection beyond the budget: runColumn (1 or 2, 0 for none) is the
+  // column the entries are sorted by into run files beside ORDINEX.TMP; the
+  // runs then hold every entry and `entries` is empty.
+  uint8_t runColumn = 0;
+  bool runDifferences = false;  // runs hold (x - y, |x - y|) in place of (x, y)
+  std::vector<std::string> runFiles;
+  int64_t runEntries = 0;   // entries in the run files
+  std::string runError;     // why a run could not be written or read back
+  int32_t runLimit = 0;     // entries a run holds at most, where the budget allows more (0: no limit)
   int32_t pairCount() const { return int32_t(entries.size()); }
+  bool onDisk() const { return !runFiles.empty(); }
   ValueEntry& at(int32_t n) { return entries[size_t(n - 1)]; }
   const ValueEntry& at(int32_t n) const { return entries[size_t(n - 1)]; }
 };

@@ -39,13 +39,21 @@ bool checkPair(core::ProgramState& st, int pairX, int pairY) {
     return false;
   }
   if (st.abortFlag) {
-    report::writeReportLine(st, st.outOfMemoryFlag
-                                    ? std::string(cannotCalculate) +
-                                          "there is not enough computer memory available ***"
-                                    : std::string("\r\n*** User interrupted ***"));
+    writeAbortReason(st);
     return false;
   }
   return true;
+}
+
+void writeAbortReason(core::ProgramState& st) {
+  const std::string& runError = st.data.store.runError;
+  if (st.outOfMemoryFlag)
+    report::writeReportLine(st, std::string(cannotCalculate) +
+                                    "there is not enough computer memory available ***");
+  else if (!runError.empty())
+    report::writeReportLine(st, std::string(cannotCalculate) + runError + " ***");
+  else
+    report::writeReportLine(st, "\r\n*** User interrupted ***");
 }
 
 void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,

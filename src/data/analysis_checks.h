@@ -16,6 +16,9 @@ bool variablesUsable(const core::ProgramState& st, int pairX, int pairY);
 // false, with the reason in the report, when the pair cannot be analysed: a
 // string, date or memo variable, an interruption or a lack of memory.
 bool checkPair(core::ProgramState& st, int pairX, int pairY);
+// Why the abort flag stopped an analysis: a lack of memory, a sort file the
+// disk refused (store.runError), or Escape.
+void writeAbortReason(core::ProgramState& st);
 // The heading of a pair (variable numbers; y first): two lines with the labels
 // when either variable has one, else ":  Y joiner X" on the line of the title.
 void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,

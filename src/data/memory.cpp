@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/sorted_runs.h"
+
 namespace data {
 
 size_t takeHeapMark(core::ProgramState& st) { return st.memory.used; }
@@ -11,6 +13,7 @@ void releaseToMark(core::ProgramState& st, size_t mark) {
   auto& store = st.data.store;
   if (store.inUse && store.heapMark >= mark) {
     std::vector<core::ValueEntry>().swap(store.entries);
+    removeRuns(store);
     store.chargedBytes = 0;
     store.sortedBy = 0;
     store.inUse = false;

@@ -3,11 +3,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "data/case_block.h"
 #include "data/case_loop.h"
 #include "data/memory.h"
+#include "data/sorted_runs.h"
 #include "report/indicator.h"
 #include "screen/screen.h"
 
@@ -31,6 +33,8 @@ void adviseLargePages(const void* start, size_t bytes) {
 // under the mark.
 bool startCollection(core::ProgramState& st, bool takeChunk) {
   auto& s = st.data.store;
+  removeRuns(s);
+  s.runError.clear();
   if (s.inUse) {
     st.memory.used -= std::min(st.memory.used, s.chargedBytes);
     s.chargedBytes = 0;
@@ -44,8 +48,11 @@ bool startCollection(core::ProgramState& st, bool takeChunk) {
   s.userMissingCount = 0;
   s.heapMark = takeHeapMark(st);
   if (!takeChunk) return false;
-  // Room for every case at once, so a large collection is not copied as it grows.
-  s.entries.reserve(size_t(st.keyboardMode ? core::keyboardRows : std::max(st.data.dict.caseCount, 0)));
+  // Room for every case at once, so a large collection is not copied as it
+  // grows, but no more than the budget lets the store hold.
+  const size_t cases = size_t(st.keyboardMode ? core::keyboardRows : std::max(st.data.dict.caseCount, 0));
+  const size_t fit = st.memory.freeBytes() / storeChunkBytes * storeChunkEntries + storeChunkEntries;
+  s.entries.reserve(std::min(cases, fit));
   adviseLargePages(s.entries.data(), s.entries.capacity() * sizeof(core::ValueEntry));
   if (!chargeMemory(st, storeChunkBytes)) {
     st.abortFlag = st.outOfMemoryFlag = true;
@@ -56,19 +63,43 @@ bool startCollection(core::ProgramState& st, bool takeChunk) {
 }
 
 // Appends one entry; false (flags set, nothing stored) when the chunk it
-// needs cannot be taken.
-bool append(core::ProgramState& st, double first, double second) {
+// needs cannot be taken. With `toRuns`, a store that has used up the budget
+// (or holds runLimit entries) is written as a sorted run and starts again
+// in the memory it had; false then only when the run cannot be written.
+bool append(core::ProgramState& st, double first, double second, bool toRuns) {
   auto& s = st.data.store;
-  size_t n = s.entries.size() + 1;
-  if (n % storeChunkEntries == 0) {
-    if (!chargeMemory(st, storeChunkBytes)) {
+  const size_t n = s.entries.size() + 1;
+  const size_t held = s.chargedBytes / storeChunkBytes * storeChunkEntries;
+  const bool full = toRuns && s.runLimit > 0 && n > size_t(s.runLimit);
+  if (n >= held || full) {
+    if (!full && chargeMemory(st, storeChunkBytes)) {
+      s.chargedBytes += storeChunkBytes;
+    } else if (toRuns && n > 1) {
+      if (!writeRun(st)) {
+        st.abortFlag = true;
+        return false;
+      }
+    } else {
       st.abortFlag = st.outOfMemoryFlag = true;
       return false;
     }
-    s.chargedBytes += storeChunkBytes;
   }
   s.entries.push_back({first, second});
   return true;
+}
+
+// A collection that went to disk writes its last run and gives its memory
+// back, so the merge and the procedure have the budget.
+void finishRuns(core::ProgramState& st) {
+  auto& s = st.data.store;
+  if (!s.onDisk() || st.abortFlag) return;
+  if (!s.entries.empty() && !writeRun(st)) {
+    st.abortFlag = true;
+    return;
+  }
+  std::vector<core::ValueEntry>().swap(s.entries);
+  st.memory.used -= std::min(st.memory.used, s.chargedBytes);
+  s.chargedBytes = 0;
 }
 
 void showWait(core::ProgramState& st) {
@@ -88,7 +119,7 @@ void collectValues(core::ProgramState& st, int v) {
         const auto& row = d.keyboard.rows[size_t(r)];
         const double x = row[size_t(v - core::keyboardVar1)];
         if (x != core::systemMissing) {
-          if (!append(st, x, 0.0)) break;
+          if (!append(st, x, 0.0, false)) break;
         } else if (row[size_t(core::keyboardVar2 - v)] != core::systemMissing) {
           ++s.sysMissingCount;
         }
@@ -98,7 +129,7 @@ void collectValues(core::ProgramState& st, int v) {
         double x = d.block.slot(r, v);
         if (x == core::systemMissing) ++s.sysMissingCount;
         else if (x == d.dict.variables[v].missingValue) ++s.userMissingCount;
-        else return append(st, x, 0.0);
+        else return append(st, x, 0.0, false);
         return true;
       });
     }
@@ -150,11 +181,21 @@ void collectPairs(core::ProgramState& st, int x, int y) {
                     (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
   if (!startCollection(st, acceptable)) return;
   forEachPair(
-      st, x, y, [&](int32_t, double a, double b) { return append(st, a, b); },
+      st, x, y, [&](int32_t, double a, double b) { return append(st, a, b, s.runColumn != 0); },
       [&] { ++s.sysMissingCount; });
+  finishRuns(st);
   showWait(st);
   s.printDecimalsX = vars[vx].decimals;
   s.printDecimalsY = vars[vy].decimals;
+}
+
+void replaceByDifferences(core::ValueStore& store) {
+  for (core::ValueEntry& e : store.entries) {
+    const double d = e.first - e.second;
+    e.first = d;
+    e.second = std::fabs(d);
+  }
+  store.sortedBy = 0;
 }
 
 std::vector<int32_t> pairCaseNumbers(core::ProgramState& st, int x, int y) {

@@ -4,7 +4,9 @@
 // (the first chunk holds entries 1 to 199, entry 200 starts the next), and a
 // chunk is only taken while the memory reserve stays free; when one cannot be
 // taken the abort and out-of-memory flags are set and the collection ends
-// with the values gathered so far.
+// with the values gathered so far. Pairs collected for a command that sorts
+// (store.runColumn set) go on beyond the budget as sorted runs on disk
+// instead (data/sorted_runs.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,9 @@ void collectValues(core::ProgramState& st, int v);
 // and Y-list position y. Collects nothing when the pair is not acceptable
 // (a non-numeric variable, or a memo when string variables are allowed).
 void collectPairs(core::ProgramState& st, int x, int y);
+
+// Puts d = x - y in place of x and |d| in place of y in every entry.
+void replaceByDifferences(core::ValueStore& store);
 
 // The case numbers (from 1, in the data set's order; the row in keyboard mode)
 // of the pairs collectPairs gathers for the same x and y, in the same order.

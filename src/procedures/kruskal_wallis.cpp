@@ -1,11 +1,13 @@
 #include "procedures/kruskal_wallis.h"
 
 #include <cmath>
+#include <vector>
 
 #include "data/analysis_checks.h"
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/ranks_in_order.h"
 #include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
@@ -17,20 +19,15 @@ double rankRange(core::ValueStore& store, int16_t lo, int16_t hi,
   return numeric::rankColumn(store, 2, progress);
 }
 
-KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double tieSum) {
-  KruskalWallisResults r;
+namespace {
+
+// H and its probabilities from the groups' sizes and rank sums.
+void finishKruskalWallis(KruskalWallisResults& r, double tieSum) {
   GroupTable& t = r.table;
-  for (const core::ValueEntry& e : ranked.entries) {
-    GroupTally* g = t.find(e.first);
-    if (g == nullptr) continue;
-    g->n += 1;
-    g->rankSum += e.second;
-    r.cases += 1;
-  }
   sortGroups(t.groups, &GroupTally::code);
   for (GroupTally& g : t.groups) g.meanRank = g.rankSum / g.n;
   sortGroups(t.groups, &GroupTally::meanRank);
-  if (r.groupCount() <= 1 || t.tooManyValues) return r;
+  if (r.groupCount() <= 1 || t.tooManyValues) return;
   const double n = r.cases;
   double sum = 0;
   for (const GroupTally& g : t.groups) sum += g.rankSum * g.rankSum / g.n;
@@ -45,6 +42,20 @@ KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double
   else if (correction > 0) r.hCorrected = r.h / correction;
   if (r.hCorrected != core::blankValue)
     r.pCorrected = numeric::chiSquareUpperTail(r48(r.hCorrected), df);
+}
+
+}  // namespace
+
+KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double tieSum) {
+  KruskalWallisResults r;
+  for (const core::ValueEntry& e : ranked.entries) {
+    GroupTally* g = r.table.find(e.first);
+    if (g == nullptr) continue;
+    g->n += 1;
+    g->rankSum += e.second;
+    r.cases += 1;
+  }
+  finishKruskalWallis(r, tieSum);
   return r;
 }
 
@@ -67,8 +78,34 @@ void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r) {
 
 void runKruskalWallis(core::ProgramState& st) {
   const auto& o = st.options;
-  const double tieSum = rankRange(st.data.store, o.kwRangeLow, o.kwRangeHigh, sortIndicator(st));
-  const KruskalWallisResults r = computeKruskalWallis(st.data.store, tieSum);
+  const int16_t lo = o.kwRangeLow, hi = o.kwRangeHigh;
+  if (!st.data.store.onDisk()) numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
+  KruskalWallisResults r;
+  auto& groups = r.table.groups;
+  std::vector<double> pending;  // cases of the run under way, by group
+  std::vector<size_t> touched;  // the groups the run has met
+  double tieSum = 0;
+  const bool read = rankInOrder(
+      st, [&](double x) { return !(x < lo || x > hi); },
+      [&](const core::ValueEntry& e) {
+        const GroupTally* g = r.table.find(e.first);
+        if (g == nullptr) return;
+        const size_t i = size_t(g - groups.data());
+        if (pending.size() < groups.size()) pending.resize(groups.size(), 0);
+        if (pending[i] == 0) touched.push_back(i);
+        pending[i] += 1;
+        r.cases += 1;
+      },
+      [&](double rank) {
+        for (size_t i : touched) addRanks(groups[i].n, groups[i].rankSum, pending[i], rank);
+        touched.clear();
+      },
+      tieSum);
+  if (!read) {
+    data::writeAbortReason(st);
+    return;
+  }
+  finishKruskalWallis(r, tieSum);
   st.run.groupCount = int16_t(r.groupCount());
   st.run.tooManyValues = r.table.tooManyValues;
   if (!data::checkGroups(st, r.h)) return;

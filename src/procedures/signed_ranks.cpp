@@ -3,23 +3,37 @@
 #include <cmath>
 
 #include "data/analysis_checks.h"
+#include "data/value_store.h"
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/ranks_in_order.h"
 #include "procedures/sort_indicator.h"
 #include "report/report_writer.h"
 
 namespace procedures {
 
 double rankDifferences(core::ValueStore& store, const numeric::SortProgress& progress) {
-  for (core::ValueEntry& e : store.entries) {
-    const double d = e.first - e.second;
-    e.first = d;
-    e.second = std::fabs(d);
-  }
-  store.sortedBy = 0;
+  data::replaceByDifferences(store);
   return numeric::rankColumn(store, 2, progress);
 }
+
+namespace {
+
+// The mean ranks and z from the two sides' counts and rank sums and the
+// number of zero differences.
+void finishSignedRanks(SignedRanksResults& r, double zeros, double tails) {
+  if (r.minusCount > 0) r.minusMeanRank = r.minusRankSum / r.minusCount;
+  if (r.plusCount > 0) r.plusMeanRank = r.plusRankSum / r.plusCount;
+  r.ties = r48(r.cases - (r.minusCount + r.plusCount));
+  const double n = r.cases - zeros;
+  if (n <= 0) return;
+  const double t = r.minusCount < r.plusCount ? r.minusRankSum : r.plusRankSum;
+  r.z = r48((t - n * (n + 1) / 4) / std::sqrt(n * (n + 1) * (2 * n + 1) / 24));
+  r.p = tails * numeric::normalUpperTail(std::fabs(r.z));
+}
+
+}  // namespace
 
 SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tails) {
   SignedRanksResults r;
@@ -37,14 +51,7 @@ SignedRanksResults computeSignedRanks(const core::ValueStore& ranked, double tai
       r.plusRankSum += e.second - zeros;
     }
   }
-  if (r.minusCount > 0) r.minusMeanRank = r.minusRankSum / r.minusCount;
-  if (r.plusCount > 0) r.plusMeanRank = r.plusRankSum / r.plusCount;
-  r.ties = r48(r.cases - (r.minusCount + r.plusCount));
-  const double n = r.cases - zeros;
-  if (n <= 0) return r;
-  const double t = r.minusCount < r.plusCount ? r.minusRankSum : r.plusRankSum;
-  r.z = r48((t - n * (n + 1) / 4) / std::sqrt(n * (n + 1) * (2 * n + 1) / 24));
-  r.p = tails * numeric::normalUpperTail(std::fabs(r.z));
+  finishSignedRanks(r, zeros, tails);
   return r;
 }
 
@@ -67,9 +74,33 @@ void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r) {
 }
 
 void runSignedRanks(core::ProgramState& st) {
-  rankDifferences(st.data.store, sortIndicator(st));
-  const SignedRanksResults r =
-      computeSignedRanks(st.data.store, tailsFactor(st.options.wilcoxonTwoTailed));
+  auto& store = st.data.store;
+  if (!store.onDisk()) {
+    data::replaceByDifferences(store);
+    numeric::sortValueStore(store, 2, sortIndicator(st));
+  }
+  SignedRanksResults r;
+  // Zero differences come first, as the whole first run: later ranks count
+  // among the others.
+  double zeros = 0, zerosInRun = 0, minus = 0, plus = 0, tieSum = 0;
+  const bool read = rankInOrder(
+      st, [](double) { return true; },
+      [&](const core::ValueEntry& e) {
+        r.cases += 1;
+        (e.first == 0 ? zerosInRun : e.first > 0 ? minus : plus) += 1;
+      },
+      [&](double rank) {
+        zeros += zerosInRun;
+        zerosInRun = 0;
+        addRanks(r.minusCount, r.minusRankSum, minus, rank - zeros);
+        addRanks(r.plusCount, r.plusRankSum, plus, rank - zeros);
+      },
+      tieSum);
+  if (!read) {
+    data::writeAbortReason(st);
+    return;
+  }
+  finishSignedRanks(r, zeros, tailsFactor(st.options.wilcoxonTwoTailed));
   if (!data::checkComputable(st, r.z)) return;
   writeSignedRanks(st, r);
 }

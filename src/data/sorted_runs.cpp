@@ -1,0 +1,159 @@
+#include "data/sorted_runs.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "data/memory.h"
+#include "data/value_store.h"
+#include "numeric/quicksort.h"
+#include "report/indicator.h"
+#include "screen/screen.h"
+
+namespace data {
+
+namespace {
+
+// A run is read back this many entries at a time, less when the budget is short.
+constexpr size_t mergeBufferEntries = 8192;
+// Escape is polled this often while the runs are merged.
+constexpr int64_t mergePollEntries = int64_t(1) << 20;
+
+double key(const core::ValueEntry& e, int column) { return column == 1 ? e.first : e.second; }
+
+void showSorting(core::ProgramState& st) {
+  const auto& c = st.screen.colours;
+  report::showIndicator(st, "SORT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
+}
+
+bool fail(core::ValueStore& s, const std::string& what, int error) {
+  s.runError = what + ": " + std::strerror(error);
+  return false;
+}
+
+// Refills a reader's buffer; false at the end of its run or on a read error.
+bool refill(core::ValueStore& s, RunMerge& m, RunMerge::Reader& r) {
+  r.buffer.resize(r.buffer.capacity());
+  const size_t got = std::fread(r.buffer.data(), sizeof(core::ValueEntry), r.buffer.size(), r.file);
+  r.buffer.resize(got);
+  r.next = 0;
+  if (got == 0 && std::ferror(r.file)) {
+    m.failed = true;
+    fail(s, "a sort file could not be read", errno);
+  }
+  return got > 0;
+}
+
+// The heap order: reader a's next entry comes after reader b's.
+bool frontAfter(const RunMerge& m, int a, int b) {
+  const auto& ra = m.readers[size_t(a)];
+  const auto& rb = m.readers[size_t(b)];
+  return key(rb.buffer[rb.next], m.column) < key(ra.buffer[ra.next], m.column);
+}
+
+}  // namespace
+
+bool writeRun(core::ProgramState& st) {
+  auto& s = st.data.store;
+  if (s.runDifferences) replaceByDifferences(s);
+  auto& v = s.entries;
+  const int column = s.runColumn;
+  numeric::detail::quicksort(
+      0, int64_t(v.size()) - 1, [&](int64_t i) { return key(v[size_t(i)], column); },
+      [](double a, double b) { return a < b; },
+      [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
+  std::string path = st.programDirectory + "ORDINEX-RUN.XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return fail(s, "a sort file could not be created", errno);
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    const int error = errno;
+    close(fd);
+    unlink(path.c_str());
+    return fail(s, "a sort file could not be created", error);
+  }
+  const bool written = std::fwrite(v.data(), sizeof(core::ValueEntry), v.size(), f) == v.size() &&
+                       std::fflush(f) == 0;
+  const int error = errno;
+  if (std::fclose(f) != 0 || !written) {
+    unlink(path.c_str());
+    return fail(s, "a sort file could not be written", written ? errno : error);
+  }
+  s.runFiles.push_back(path);
+  s.runEntries += int64_t(v.size());
+  v.clear();
+  return true;
+}
+
+void removeRuns(core::ValueStore& store) {
+  for (const std::string& path : store.runFiles) unlink(path.c_str());
+  store.runFiles.clear();
+  store.runEntries = 0;
+}
+
+bool openMerge(core::ProgramState& st, RunMerge& m) {
+  auto& s = st.data.store;
+  const size_t k = s.runFiles.size();
+  const size_t free = st.memory.freeBytes() > memoryReserve ? st.memory.freeBytes() - memoryReserve : 0;
+  const size_t each = std::min(mergeBufferEntries, free / (k * sizeof(core::ValueEntry)));
+  if (each == 0 || !chargeMemory(st, k * each * sizeof(core::ValueEntry))) {
+    st.abortFlag = st.outOfMemoryFlag = true;
+    return false;
+  }
+  m.charged = k * each * sizeof(core::ValueEntry);
+  m.readers.resize(k);
+  for (size_t i = 0; i < k; ++i) {
+    RunMerge::Reader& r = m.readers[i];
+    r.file = std::fopen(s.runFiles[i].c_str(), "rb");
+    if (r.file == nullptr) {
+      m.failed = st.abortFlag = true;
+      fail(s, "a sort file could not be opened", errno);
+      closeMerge(st, m);
+      return false;
+    }
+    r.buffer.reserve(each);
+    if (refill(s, m, r)) m.heap.push_back(int(i));
+  }
+  auto later = [&m](int a, int b) { return frontAfter(m, a, b); };
+  std::make_heap(m.heap.begin(), m.heap.end(), later);
+  if (m.failed) {
+    st.abortFlag = true;
+    closeMerge(st, m);
+    return false;
+  }
+  return true;
+}
+
+bool nextEntry(core::ProgramState& st, RunMerge& m, core::ValueEntry& e) {
+  if (m.heap.empty() || m.failed) return false;
+  if (m.handed % mergePollEntries == 0) {
+    showSorting(st);
+    if (st.abortFlag) return false;
+  }
+  auto later = [&m](int a, int b) { return frontAfter(m, a, b); };
+  std::pop_heap(m.heap.begin(), m.heap.end(), later);
+  RunMerge::Reader& r = m.readers[size_t(m.heap.back())];
+  e = r.buffer[r.next++];
+  if (r.next < r.buffer.size() || refill(st.data.store, m, r))
+    std::push_heap(m.heap.begin(), m.heap.end(), later);
+  else
+    m.heap.pop_back();
+  if (m.failed) st.abortFlag = true;
+  ++m.handed;
+  return !m.failed;
+}
+
+void closeMerge(core::ProgramState& st, RunMerge& m) {
+  for (RunMerge::Reader& r : m.readers)
+    if (r.file) std::fclose(r.file);
+  m.readers.clear();
+  m.heap.clear();
+  st.memory.used -= std::min(st.memory.used, m.charged);
+  m.charged = 0;
+}
+
+}  // namespace data
