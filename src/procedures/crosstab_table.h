@@ -28,6 +28,16 @@ struct CrosstabTable {
   }
 };
 
+// Empties the table for a new pair of variables; its memory is kept.
+void startCrosstab(CrosstabTable& table);
+
+// Counts the pair (x, y) into the table, values in order of first appearance.
+// In the inter-rater form a value new to either rater becomes both a row and a
+// column, so rows and columns hold the same values in the same order. A pair
+// whose new value finds no room is left out of the counts but not out of N;
+// false then.
+bool addCrosstabPair(CrosstabTable& table, double x, double y, bool interRater);
+
 // Fills the table from the store's pairs, values in order of first appearance.
 // In the inter-rater form a value new to either rater becomes both a row and a
 // column, so rows and columns hold the same values in the same order. A pair

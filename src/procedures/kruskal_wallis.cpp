@@ -74,9 +74,7 @@ void runKruskalWallis(core::ProgramState& st) {
   const auto& o = st.options;
   rankRange(st, ss, o.kwRangeLow, o.kwRangeHigh);
   const KruskalWallisResults r = computeKruskalWallis(st.data.store, ss.tieCorrection);
-  st.run.groupCount = int16_t(r.groupCount());
-  st.run.tooManyValues = r.table.tooManyValues;
-  if (!data::checkGroups(st, r.h)) return;
+  if (!data::checkGroups(st, r.groupCount(), r.table.tooManyValues, r.h)) return;
   writeKruskalWallis(st, r);
 }
 

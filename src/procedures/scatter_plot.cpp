@@ -40,28 +40,27 @@ void scaleAxis(double lo, double hi, int k, double& start, double& width) {
 
 }  // namespace
 
-ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, double intercept) {
-  ScatterPlot p;
+ScatterWork startScatterPlot(const ScatterRange& range) {
+  ScatterWork w;
+  ScatterPlot& p = w.plot;
   p.frame = emptyFrame();
-  if (store.entries.empty()) return p;
-  double xLo = store.entries[0].first, xHi = xLo, yLo = store.entries[0].second, yHi = yLo;
-  for (const core::ValueEntry& e : store.entries) {
-    xLo = std::min(xLo, e.first);
-    xHi = std::max(xHi, e.first);
-    yLo = std::min(yLo, e.second);
-    yHi = std::max(yHi, e.second);
-  }
-  scaleAxis(xLo, xHi, columns, p.x0, p.xWidth);
-  scaleAxis(yLo, yHi, rows, p.y0, p.yWidth);
+  if (!range.any) return w;
+  scaleAxis(range.xLo, range.xHi, columns, p.x0, p.xWidth);
+  scaleAxis(range.yLo, range.yHi, rows, p.y0, p.yWidth);
+  return w;
+}
 
-  std::array<std::array<int32_t, columns + 1>, rows + 1> cells{};
-  for (const core::ValueEntry& e : store.entries) {
-    const double col = roundHalfEven((e.first - p.x0) / p.xWidth) + 1;
-    const double row = roundHalfEven((e.second - p.y0) / p.yWidth) + 1;
-    if (col < 1 || col > columns + 1 || row < 1 || row > rows + 1) continue;
-    const int32_t n = ++cells[size_t(row - 1)][size_t(col - 1)];
-    p.frame[size_t(23 - row - 1)][size_t(col)] = n <= 9 ? char('0' + n) : '*';
-  }
+void addScatterPoint(ScatterWork& w, double x, double y) {
+  ScatterPlot& p = w.plot;
+  const double col = roundHalfEven((x - p.x0) / p.xWidth) + 1;
+  const double row = roundHalfEven((y - p.y0) / p.yWidth) + 1;
+  if (col < 1 || col > columns + 1 || row < 1 || row > rows + 1) return;
+  const int32_t n = ++w.cells[size_t(row - 1)][size_t(col - 1)];
+  p.frame[size_t(23 - row - 1)][size_t(col)] = n <= 9 ? char('0' + n) : '*';
+}
+
+ScatterPlot finishScatterPlot(const ScatterWork& w, double slope, double intercept) {
+  ScatterPlot p = w.plot;
   for (int pos = 2; pos <= 62; ++pos) {
     const double x = p.x0 + (pos - 2) * p.xWidth;
     const double r = roundHalfEven((slope * x + intercept - p.y0) / p.yWidth) + 1;
@@ -70,6 +69,15 @@ ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, doub
     if (c == ' ') c = bulletDot;
   }
   return p;
+}
+
+ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, double intercept) {
+  ScatterRange range;
+  for (const core::ValueEntry& e : store.entries) widenScatterRange(range, e.first, e.second);
+  ScatterWork w = startScatterPlot(range);
+  if (!range.any) return w.plot;
+  for (const core::ValueEntry& e : store.entries) addScatterPoint(w, e.first, e.second);
+  return finishScatterPlot(w, slope, intercept);
 }
 
 void writeScatterPlot(core::ProgramState& st, const ScatterPlot& plot, const std::string& xName,

@@ -88,7 +88,8 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
     case 14:
     case 15: {
       const bool independent = o.ttestIndependent != 0;
-      const TTestResults t = tTestValue(store, independent, o.ttestGroup1, o.ttestGroup2);
+      const TTestResults t = computeTTest(store, independent, o.ttestGroup1, o.ttestGroup2,
+                                           o.twoTailed ? 2 : 1);
       const MomentRecord &a = t.records[1], &b = t.records[2];
       if (code == 12) {
         // The test's own degrees of freedom, not the sample size.
@@ -100,7 +101,7 @@ double estimate(core::ProgramState& st, int code, EstimatorWork& work) {
     }
     case 13: {
       const GroupingRule rule{true, o.onewayRangeLow, o.onewayRangeHigh, false};
-      const OneWayResults r = oneWayF(store, rule);
+      const OneWayResults r = computeOneWay(store, rule, 0);
       work.groupCount = r.set.count;
       work.df = r.set.total.n - r.set.count;
       return r.f;

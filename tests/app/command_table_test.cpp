@@ -20,7 +20,10 @@ TEST(CommandTable, PreconditionsAndTitlesFollowTheCodes) {
     const int want = c.code < 300 ? 0 : (c.code == 301 || c.code == 302 || c.code == 601) ? 1 : 2;
     EXPECT_EQ(c.listsNeeded, want) << c.code;
     EXPECT_EQ(c.kind == app::CommandKind::Action, c.code < 300) << c.code;
-    if (c.kind == app::CommandKind::PairRunner) EXPECT_NE(std::string(c.title), "") << c.code;
+    if (c.kind == app::CommandKind::PairRunner) {
+      const core::OptionSet options{};
+      EXPECT_NE(std::string(c.titleOf ? c.titleOf(options) : c.title), "") << c.code;
+    }
     EXPECT_LE(c.firstField, c.lastField) << c.code;
   }
   EXPECT_EQ(app::findCommand(300), nullptr);
