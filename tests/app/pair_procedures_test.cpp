@@ -195,3 +195,136 @@ TEST(OnewayRange, SaysHowManyCasesTheRangeLeftOut) {
     else EXPECT_EQ(r.find("outside the range"), std::string::npos) << r;
   }
 }
+
+namespace {
+
+// The options every pair command below prints its most with.
+void fullReports(core::OptionSet& o) {
+  o.outputWidth = 80;
+  o.crosstabContents = 1;
+  o.crosstabContentList.set("ALL");
+  o.crosstabStatistics = 1;
+  o.crosstabStatisticList.set("ALL");
+  o.onewayRangeLow = 1;
+  o.onewayRangeHigh = 3;
+  o.onewayDescriptives = 1;
+  o.onewayConfidenceLevel = 95;
+  o.ttestGroup1 = 1;
+  o.ttestGroup2 = 2;
+  o.twoTailed = 1;
+  o.regrTwoTailed = 1;
+  o.regrConfidenceLevel = 95;
+  o.regrPlotXY = 1;
+  o.regrPlotResiduals = 1;
+  o.signTwoTailed = 1;
+}
+
+// A command, the design option it needs, and a line only a full report has.
+struct StreamedCommand {
+  int code;
+  uint8_t independent;
+  const char* mark;
+};
+const StreamedCommand streamedCommands[] = {
+    {303, 0, "Chi-Square"},       {304, 0, "Entire Population"},
+    {401, 0, "Between Groups"},   {402, 1, "Pooled Variance Estimate"},
+    {402, 0, "Corr.  Prob."},     {404, 0, "Standardized residual plot"},
+    {503, 0, "+ Diffs"},
+};
+
+// Runs the command on one source and returns its report.
+template <class Setup>
+std::string reportOf(const StreamedCommand& c, app::PairSource source, const Setup& setup) {
+  testing_support::CaseDataRun run;
+  setup(run);
+  core::ProgramState& st = *run.fx->st;
+  fullReports(st.options);
+  st.options.ttestIndependent = c.independent;
+  runCommand(st, c.code, source);
+  return run.fx->report();
+}
+
+// Every command that accumulates as it reads gives the report it gives on the
+// same pairs collected first. Thirty cases (blocks of 8: the residual plot's
+// case numbers run past the first block), G with a user-missing code 9 and X
+// with system-missing values, and a selection that leaves out the cases with
+// S of 3 or more; then keyboard data, where rows 4 and 7 hold one value only
+// and row 150 stands after a run of empty rows.
+TEST(PairSource, StreamedAndCollectedReportsAreTheSame) {
+  const auto fileData = [](testing_support::CaseDataRun& run) {
+    std::vector<std::vector<double>> rows;
+    for (int k = 1; k <= 30; ++k) {
+      const double g = k % 7 == 0 ? 9 : 1 + k % 3;
+      const double x = k % 11 == 0 ? core::systemMissing : (k * 37 % 23) / 2.0;
+      rows.push_back({g, x, x * 0.5 + (k * 13 % 7), double(k % 4)});
+    }
+    run.dataSet({{"G", core::TypeNumber, 0, 'x', "", 9},
+                 {"X", core::TypeNumber, 1, 'x'},
+                 {"Y", core::TypeNumber, 2, 'y'},
+                 {"S", core::TypeNumber, 0, ' '}},
+                rows);
+    run.selectWhere(4, "S", "<", 3, "3");
+  };
+  const auto keyboardData = [](testing_support::CaseDataRun& run) {
+    core::ProgramState& st = *run.fx->st;
+    st.keyboardMode = true;
+    run.fx->lists({core::keyboardVar1}, {core::keyboardVar2});
+    auto& rows = st.data.keyboard.rows;
+    const double g[] = {1, 2, 1, 2, 2, 1, 1, 2, 1, 2};
+    for (int r = 1; r <= 10; ++r) rows[size_t(r)] = {g[r - 1], r * 1.5 + (r % 3)};
+    rows[4][1] = core::systemMissing;
+    rows[7][0] = core::systemMissing;
+    rows[150] = {2, 4.25};
+  };
+  for (const StreamedCommand& c : streamedCommands) {
+    const std::string streamed = reportOf(c, app::PairSource::Streamed, fileData);
+    EXPECT_NE(streamed.find(c.mark), std::string::npos) << c.code << "\n" << streamed;
+    EXPECT_NE(streamed.find("SELECTION: S < 3"), std::string::npos) << c.code;
+    EXPECT_EQ(streamed, reportOf(c, app::PairSource::Collected, fileData)) << c.code;
+
+    const std::string typed = reportOf(c, app::PairSource::Streamed, keyboardData);
+    EXPECT_NE(typed.find(c.mark), std::string::npos) << c.code << "\n" << typed;
+    EXPECT_EQ(typed, reportOf(c, app::PairSource::Collected, keyboardData)) << c.code;
+  }
+}
+
+// Escape while the pair is read: the heading and the message, on either source.
+TEST(PairSource, EscapeWhileReadingEndsThePair) {
+  std::string reports[2];
+  for (app::PairSource source : {app::PairSource::Streamed, app::PairSource::Collected}) {
+    testing_support::CaseDataRun run;
+    run.withKeys("<Interrupt>");
+    run.dataSet({{"A", core::TypeNumber, 0, 'x'}, {"B", core::TypeNumber, 0, 'y'}},
+                {{1, 2}, {2, 1}, {3, 5}});
+    runCommand(*run.fx->st, 503, source);
+    reports[int(source)] = run.fx->report();
+  }
+  EXPECT_EQ(reports[0], "SIGN TEST:  B With  A\r\n\r\n*** User interrupted ***\r\n----------\r\n");
+  EXPECT_EQ(reports[1], reports[0]);
+}
+
+// A crosstab of X with itself over n distinct values: 250 fit the table, a
+// 251st is left out of it, and tau-b then comes from every pair, collected and
+// sorted. X = Y for every case is perfect concordance without ties: tau-b is 1
+// (by hand), where the table's counts alone would give 31125 / 31375.
+TEST(PairSource, CrosstabBeyondTheTableCountsEveryPair) {
+  for (int n : {250, 251}) {
+    for (app::PairSource source : {app::PairSource::Streamed, app::PairSource::Collected}) {
+      testing_support::CaseDataRun run;
+      std::vector<std::vector<double>> rows;
+      for (int k = 1; k <= n; ++k) rows.push_back({double(k), double(k)});
+      run.dataSet({{"A", core::TypeNumber, 0, 'x'}, {"B", core::TypeNumber, 0, 'y'}}, rows);
+      core::OptionSet& o = run.fx->st->options;
+      o.crosstabContents = 0;
+      o.crosstabStatistics = 1;
+      o.crosstabStatisticList.set("6");
+      runCommand(*run.fx->st, 303, source);
+      const std::string r = run.fx->report();
+      EXPECT_NE(r.find(" " + std::to_string(n) + " valid cases"), std::string::npos) << n << r;
+      EXPECT_NE(r.find("Kendall's Tau-b                 1.00000"), std::string::npos) << n << r;
+      EXPECT_EQ(run.fx->st->memory.used, 0u) << n;
+    }
+  }
+}
+
+}  // namespace
