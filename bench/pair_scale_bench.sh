@@ -30,8 +30,12 @@ mkdir -p "$work"
 cd "$work" || exit 1
 trap 'rm -rf "$work"' EXIT
 
-# job name, data set, options, keys after the open.
+# job name, data set, options, keys after the open. "open" only opens the
+# file: the peak memory of the opening, which every job shares.
 jobs=(
+  "open|groups||"
+  "open|pair||"
+  "open|categories||"
   "crosstab|categories|crosstabContents=Yes crosstabContentList=ALL crosstabStatistics=Yes crosstabStatisticList=ALL|VCXY<Enter>\nDC<F10>"
   "regression|pair||VCXY<Enter>\nCR<F10>"
   "ttest-independent|groups|ttestIndependent=1 ttestGroup1=1 ttestGroup2=2|VCXY<Enter>\nCT<F10>"

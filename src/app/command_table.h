@@ -47,7 +47,8 @@ const CommandSpec* findCommand(int code);
 // False for a command that is not part of the program yet: nothing runs it and
 // it has no dialog of its own to show.
 inline bool isAvailable(const CommandSpec& c) {
-  return c.run != nullptr || c.stream != nullptr || (c.kind == CommandKind::Action && c.firstField != 0);
+  return c.run != nullptr || c.stream != nullptr ||
+         (c.kind == CommandKind::Action && c.firstField != 0);
 }
 
 }  // namespace app

@@ -14,9 +14,9 @@ namespace app {
 // A procedure run for one pair; it reads the pair through st.run.pairX and pairY.
 using PairProcedure = std::function<void(core::ProgramState&)>;
 
-// How a streamed procedure gets its pairs: read as the cases go by, or
-// collected into the value store first and handed over from there (the
-// procedures that sort take them that way; the two give the same report).
+// How a procedure that accumulates as it reads gets its pairs: read as the
+// cases go by, or collected into the value store first, as for the procedures
+// that sort, and handed over from there. The two give the same report.
 enum class PairSource { Streamed, Collected };
 
 // Opens the command's option dialog (none when its first field is 0), then for

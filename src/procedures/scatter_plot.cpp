@@ -38,15 +38,25 @@ void scaleAxis(double lo, double hi, int k, double& start, double& width) {
   if (!(width > 0)) width = 1;
 }
 
+// The tick values of both scales.
+void scaleTicks(ScatterPlot& p) {
+  for (int k = 0; k < 5; ++k) p.yTicks[size_t(k)] = p.y0 + (20 - 5 * k) * p.yWidth;
+  for (int j = 0; j <= 6; ++j) p.xTicks[size_t(j)] = p.x0 + 10 * j * p.xWidth;
+  p.yDecimals = report::autoDecimals(p.y0, p.yWidth);
+  p.xDecimals = report::autoDecimals(p.x0, p.xWidth);
+}
+
 }  // namespace
 
 ScatterWork startScatterPlot(const ScatterRange& range) {
   ScatterWork w;
   ScatterPlot& p = w.plot;
   p.frame = emptyFrame();
+  scaleTicks(p);
   if (!range.any) return w;
   scaleAxis(range.xLo, range.xHi, columns, p.x0, p.xWidth);
   scaleAxis(range.yLo, range.yHi, rows, p.y0, p.yWidth);
+  scaleTicks(p);
   return w;
 }
 
@@ -84,20 +94,17 @@ void writeScatterPlot(core::ProgramState& st, const ScatterPlot& plot, const std
                       const std::string& yName) {
   report::writeReportLine(st, "\r\n" + report::blanks(12) + report::centerText(xName, 63));
   const std::string side = report::centerText(yName, 23);
-  const int yDecimals = report::autoDecimals(plot.y0, plot.yWidth);
   for (int i = 1; i <= 23; ++i) {
     std::string line = " ";
     line += i <= int(side.size()) ? side[size_t(i - 1)] : ' ';
     if (i >= 2 && (i - 2) % 5 == 0)
-      line += report::formatNumber(st, plot.y0 + (22 - i) * plot.yWidth, 11, yDecimals) + " ";
+      line += report::formatNumber(st, plot.yTicks[size_t((i - 2) / 5)], 11, plot.yDecimals) + " ";
     else
       line += report::blanks(12);
     report::writeReportLine(st, line + plot.frame[size_t(i - 1)]);
   }
-  const int xDecimals = report::autoDecimals(plot.x0, plot.xWidth);
   std::string scale = report::blanks(9);
-  for (int j = 0; j <= 6; ++j)
-    scale += " " + report::formatNumber(st, plot.x0 + 10 * j * plot.xWidth, 9, xDecimals);
+  for (double x : plot.xTicks) scale += " " + report::formatNumber(st, x, 9, plot.xDecimals);
   report::writeReportLine(st, scale);
 }
 

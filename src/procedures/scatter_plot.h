@@ -14,6 +14,11 @@ struct ScatterPlot {
   double x0 = 0, xWidth = 1;  // start and width of the 60 columns
   double y0 = 0, yWidth = 1;  // start and width of the 20 rows
   std::array<std::string, 23> frame;  // frame[i - 1]: frame row i, 63 characters
+  // The scales: Y at frame rows 2, 7, 12, 17 and 22 (top down), X at every
+  // tenth column, each with the decimals its width asks for.
+  std::array<double, 5> yTicks{};
+  std::array<double, 7> xTicks{};
+  int yDecimals = 0, xDecimals = 0;
 };
 
 // The ranges of the pairs to plot, met in a first pass.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "data/analysis_checks.h"
 #include "numeric/distributions.h"
 #include "numeric/real48.h"
 #include "report/report_writer.h"
