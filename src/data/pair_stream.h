@@ -35,7 +35,8 @@ bool pairReadable(const core::ProgramState& st, int x, int y);
 // in keyboard mode it is the row); oneMissing() for a keyboard row that has
 // only one of its two values. Keyboard data are not filtered by the selection.
 template <class Visit, class OneMissing>
-void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit, OneMissing&& oneMissing) {
+void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
+                      OneMissing&& oneMissing) {
   auto& d = st.data;
   const int vx = pairVariableX(st, x), vy = pairVariableY(st, y);
   if (st.keyboardMode) {

@@ -87,6 +87,7 @@ OneWayResults computeOneWay(const GroupSet& groups, int level) {
   }
   res.dfBetween = k - 1;
   res.dfWithin = n - k;
+  res.dfTotal = n - 1;
   if (res.f != core::blankValue) {
     res.msBetween = res.ssBetween / (k - 1);
     res.msWithin = res.ssWithin / (n - k);
@@ -155,7 +156,8 @@ void writeOnewayReport(core::ProgramState& st, const OneWayResults& res, int dec
   report::writeReportLine(st, " Within Groups " + report::formatNumber(st, res.dfWithin, 12, 0) +
                                   report::formatNumber(st, res.ssWithin, 14, d) +
                                   report::formatNumber(st, res.msWithin, 14, d) + "\r\n");
-  report::writeReportLine(st, " Total" + blanks(9) + report::formatNumber(st, set.total.n - 1, 12, 0) +
+  report::writeReportLine(st, " Total" + blanks(9) +
+                                  report::formatNumber(st, res.dfTotal, 12, 0) +
                                   report::formatNumber(st, res.ssTotal, 14, d));
   if (st.options.onewayDescriptives == 0) return;
   const int level = st.options.onewayConfidenceLevel;
@@ -220,7 +222,8 @@ data::PairAccumulation streamMeansOneway(core::ProgramState& st) {
                                        const data::PairWalk&) {
             const core::OptionSet& o = st.options;
             const bool intervals = oneway && o.onewayDescriptives != 0;
-            const OneWayResults res = computeOneWay(*groups, intervals ? o.onewayConfidenceLevel : 0);
+            const OneWayResults res =
+                computeOneWay(*groups, intervals ? o.onewayConfidenceLevel : 0);
             if (oneway) {
               writeOnewayReport(st, res, tally.printDecimalsY);
             } else {

@@ -56,6 +56,7 @@ struct OneWayResults {
   double f = core::blankValue;
   int32_t dfBetween = 0;  // k - 1
   double dfWithin = 0;    // N - k
+  double dfTotal = 0;     // N - 1
   double msBetween = core::blankValue, msWithin = core::blankValue;
   double fProbability = core::blankValue;
   // [0] the total, [g] group g; filled when an interval level is given.
