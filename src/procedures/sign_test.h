@@ -12,7 +12,7 @@ struct SignTestResults {
   double plusCount = 0;   // x < y
   double z = core::blankValue;  // blankValue when every pair is tied
   double p = core::blankValue;  // tails factor times Q(|z|)
-  double ties() const { return cases - minusCount - plusCount; }
+  double ties = 0;        // x = y
 };
 
 // The counts while pairs are added; z and p are left for computeSignTest.
@@ -20,6 +20,7 @@ inline void addSignPair(SignTestResults& r, double x, double y) {
   r.cases += 1;
   if (x > y) r.minusCount += 1;
   else if (x < y) r.plusCount += 1;
+  else r.ties += 1;
 }
 
 // z and p of the counts added.
