@@ -65,6 +65,12 @@ void meansOnly(core::ProgramState& st) { st.options.meansAsOneway = 0; }
 void meansAsOneway(core::ProgramState& st) { st.options.meansAsOneway = 1; }
 
 using K = CommandKind;
+// The pair runner's loop of a row: which list is outer, and whether a variable
+// meets itself.
+constexpr bool xOuter = false, yOuter = true, skipSame = true;
+// Beyond the memory budget the collected pairs go to disk sorted by this column
+// (the value of a rank test, or for Wilcoxon the difference's magnitude).
+constexpr uint8_t inMemory = 0, sortedOnDiskBy2 = 2;
 
 // clang-format off
 constexpr CommandSpec table[] = {
@@ -80,18 +86,18 @@ constexpr CommandSpec table[] = {
   {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
   {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, procedures::runFrequencies},
-  {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, procedures::runCrosstab},
-  {304, "Means",              K::WholeList,  2,   0,   0,   true,  "", "", meansOnly, procedures::runMeansOneway},
-  {401, "Oneway",             K::WholeList,  2,  65,  68,   true,  "", "", meansAsOneway, procedures::runMeansOneway},
-  {402, "T-test",             K::WholeList,  2,  55,  58,   false, "", "", nullptr, procedures::runTTest},
+  {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, nullptr, inMemory, false, procedures::streamCrosstab},
+  {304, "Means",              K::PairRunner, 2,   0,   0,   true,  "MEAN", "by ", meansOnly, nullptr, inMemory, false, procedures::streamMeansOneway, yOuter, skipSame, procedures::admitMeansStrings},
+  {401, "Oneway",             K::PairRunner, 2,  65,  68,   true,  "ONEWAY", "by ", meansAsOneway, nullptr, inMemory, false, procedures::streamMeansOneway, yOuter, skipSame, procedures::admitMeansStrings},
+  {402, "T-test",             K::PairRunner, 2,  55,  58,   false, "", "With ", nullptr, nullptr, inMemory, false, procedures::streamTTest, xOuter, skipSame, nullptr, procedures::tTestTitle},
   {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, procedures::runCorrelationMatrix},
-  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, procedures::runRegression},
-  {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, procedures::runMannWhitney, 2},
-  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks, 2, true},
-  {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, procedures::runSignTest},
+  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr, inMemory, false, procedures::streamRegression},
+  {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, procedures::runMannWhitney, sortedOnDiskBy2},
+  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks, sortedOnDiskBy2, true},
+  {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, nullptr, inMemory, false, procedures::streamSignTest},
   {504, "Kolmogorov-Smirnov", K::PairRunner, 2,  95,  96,   false, "KOLMOGOROV-SMIRNOV", "With ", nullptr, procedures::runKolmogorovSmirnov},
   {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, procedures::runMoses},
-  {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis, 2},
+  {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis, sortedOnDiskBy2},
   {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, procedures::runMedianTest},
   {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, procedures::runAssociationMatrix},
   {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, simulation::runUnivariateSimulation},

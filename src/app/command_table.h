@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/program_state.h"
+#include "data/pair_stream.h"
 
 namespace app {
 
@@ -28,6 +29,14 @@ struct CommandSpec {
   CommandFunction run;       // null: not available yet (or, with a dialog, nothing after it)
   uint8_t runColumn = 0;     // pair runner: pairs beyond the budget go to disk sorted by it (0: never)
   bool runDifferences = false;  // ... as (x - y, |x - y|)
+  // Pair runner: a procedure that needs no order accumulates while the cases
+  // are read (run is then null); the others get the pairs collected.
+  data::StreamedProcedure stream = nullptr;
+  bool yOuter = false;             // pair runner: Y list outer, X list inner
+  bool skipSameVariable = false;   // pair runner: a variable with itself passed over
+  CommandFunction beforePair = nullptr;  // pair runner: before each pair's cases are read
+  // Pair runner: the title when the options choose it (else `title`).
+  const char* (*titleOf)(const core::OptionSet&) = nullptr;
 };
 
 // Every command, in menu order (the hidden sixth menu's 601..603 included).
@@ -40,7 +49,8 @@ const CommandSpec* findCommand(int code);
 // False for a command that is not part of the program yet: nothing runs it and
 // it has no dialog of its own to show.
 inline bool isAvailable(const CommandSpec& c) {
-  return c.run != nullptr || (c.kind == CommandKind::Action && c.firstField != 0);
+  return c.run != nullptr || c.stream != nullptr ||
+         (c.kind == CommandKind::Action && c.firstField != 0);
 }
 
 }  // namespace app

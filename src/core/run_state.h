@@ -19,9 +19,6 @@ struct RunState {
 
   // 1-based positions in the X list and the Y list of the pair under way.
   int16_t pairX = 0, pairY = 0;
-  // Set by the group-forming procedures before they call checkGroups.
-  int16_t groupCount = 0;
-  bool tooManyValues = false;
 
   // Redraws the free-memory figure of the status line; set by the program body.
   std::function<void(ProgramState&)> showFreeMemory;

@@ -88,12 +88,12 @@ bool checkComputable(core::ProgramState& st, double x) {
   return false;
 }
 
-bool checkGroups(core::ProgramState& st, double x) {
-  if (st.run.groupCount < 2) {
+bool checkGroups(core::ProgramState& st, int groupCount, bool tooManyValues, double x) {
+  if (groupCount < 2) {
     report::writeReportLine(st, std::string(cannotCalculate) + "there is fewer than two groups ***");
     return false;
   }
-  if (st.run.tooManyValues) {
+  if (tooManyValues) {
     report::writeReportLine(st,
                             std::string(cannotCalculate) + "there is to many values in one variable ***");
     return false;

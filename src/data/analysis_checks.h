@@ -28,9 +28,9 @@ void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
 void writeSelectionHeader(core::ProgramState& st);
 // false, with a message, when x is blankValue.
 bool checkComputable(core::ProgramState& st, double x);
-// Fewer than two groups (groupCount) or too many values (tooManyValues): false
-// with a message; otherwise checkComputable(x).
-bool checkGroups(core::ProgramState& st, double x);
+// Fewer than two groups or too many values (a 251st group met): false with a
+// message; otherwise checkComputable(x).
+bool checkGroups(core::ProgramState& st, int groupCount, bool tooManyValues, double x);
 // Takes n bytes from the memory budget when they fit with the reserve still free
 // and refreshes the free-memory display; otherwise sets the abort and
 // out-of-memory flags and takes nothing. Call before every allocation that

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 #include "data/analysis_checks.h"
 #include "data/value_labels.h"
+#include "data/value_store.h"
 #include "numeric/real48.h"
 #include "procedures/category_value.h"
 #include "procedures/concordance_count.h"
@@ -60,11 +62,20 @@ struct Page {
   bool isLast;
 };
 
-void writePage(core::ProgramState& st, const CrosstabTable& t, int xVar, int yVar,
-               const CrosstabLabels& labels, const std::vector<int>& contents, const Page& pg) {
+struct PageContext {
+  const CrosstabTable& table;
+  const CrosstabCells& cells;
+  int xVar, yVar;
+  const CrosstabLabels& labels;
+  int xDecimals, yDecimals;
+};
+
+void writePage(core::ProgramState& st, const PageContext& c, const Page& pg) {
   const auto& dict = st.data.dict;
-  const auto& store = st.data.store;
-  const double n = t.pairCount;
+  const CrosstabTable& t = c.table;
+  const CrosstabLabels& labels = c.labels;
+  const std::vector<int>& contents = c.cells.codes;
+  const int xVar = c.xVar, yVar = c.yVar;
   auto columnLabel = [&](int j) { return data::valueLabelOf(labels.columns, t.columnValues[size_t(j - 1)]); };
   auto secondHalfOfLabels = [&](std::string& text) {
     for (int j = pg.first; j <= pg.last; ++j) {
@@ -95,7 +106,7 @@ void writePage(core::ProgramState& st, const CrosstabTable& t, int xVar, int yVa
 
   std::string values = report::blanks(19) + bar;
   for (int j = pg.first; j <= pg.last; ++j)
-    values += formatCategoryValue(st, yVar, t.columnValues[size_t(j - 1)], 8, store.printDecimalsY) +
+    values += formatCategoryValue(st, yVar, t.columnValues[size_t(j - 1)], 8, c.yDecimals) +
               " " + bar;
   if (pg.isLast) values += report::blanks(3) + "Total";
   report::writeReportLine(st, values);
@@ -110,10 +121,10 @@ void writePage(core::ProgramState& st, const CrosstabTable& t, int xVar, int yVa
     const double rowValue = t.rowValues[size_t(i - 1)];
     const uint32_t rowTotal = t.rowTotals[size_t(i - 1)];
     std::string countLine =
-        report::blanks(10) + formatCategoryValue(st, xVar, rowValue, 8, store.printDecimalsX) + " " + bar;
+        report::blanks(10) + formatCategoryValue(st, xVar, rowValue, 8, c.xDecimals) + " " + bar;
     for (int j = pg.first; j <= pg.last; ++j) {
-      const uint32_t c = t.count(i, j);
-      countLine += c > 0 ? report::intToText(int32_t(c), 8) + " " + bar : report::blanks(9) + bar;
+      const uint32_t n = t.count(i, j);
+      countLine += n > 0 ? report::intToText(int32_t(n), 8) + " " + bar : report::blanks(9) + bar;
     }
     if (pg.isLast) countLine += report::intToText(int32_t(rowTotal), 8);
     report::writeReportLine(st, countLine);
@@ -122,11 +133,12 @@ void writePage(core::ProgramState& st, const CrosstabTable& t, int xVar, int yVa
     const std::string labelStart =
         label.empty() ? report::blanks(19) + bar
                       : "  " + report::padRight(labelPart(label, 1, 16), 16) + " " + bar;
-    const double rowPercent = rowTotal / n * 100;
+    const double rowPercent = c.cells.rowPercent[size_t(i - 1)];
     for (size_t k = 0; k < contents.size(); ++k) {
       std::string l = k == 0 ? labelStart : report::blanks(19) + bar;
       for (int j = pg.first; j <= pg.last; ++j)
-        l += report::formatNumber(st, cellContent(t, contents[k], i, j), 8, 1) + " " + bar;
+        l += report::formatNumber(st, c.cells.values[k][size_t((i - 1) * t.columns() + j - 1)], 8, 1) +
+             " " + bar;
       if (k == 0 && pg.isLast) l += report::formatNumber(st, rowPercent, 8, 1);
       report::writeReportLine(st, l);
     }
@@ -143,9 +155,8 @@ void writePage(core::ProgramState& st, const CrosstabTable& t, int xVar, int yVa
   std::string column = report::blanks(12) + "Column";
   std::string total = report::blanks(13) + "Total";
   for (int j = pg.first; j <= pg.last; ++j) {
-    const uint32_t c = t.columnTotals[size_t(j - 1)];
-    column += report::intToText(int32_t(c), 10);
-    total += report::formatNumber(st, c / n * 100, 10, 1);
+    column += report::intToText(int32_t(t.columnTotals[size_t(j - 1)]), 10);
+    total += report::formatNumber(st, c.cells.columnPercent[size_t(j - 1)], 10, 1);
   }
   if (pg.isLast) {
     column += report::intToText(t.pairCount, 10);
@@ -183,6 +194,7 @@ CrosstabStatistics computeCrosstabStatistics(const CrosstabTable& t,
     }
   s.degreesOfFreedom = (c - 1) * (r - 1);
   s.cells = c * r;
+  s.smallExpectedPercent = double(s.smallExpected) / s.cells * 100;
   s.significance = numeric::chiSquareUpperTail(numeric::roundReal48(s.chiSquare),
                                                numeric::roundReal48(s.degreesOfFreedom));
   const double m = std::min(r, c);
@@ -216,18 +228,39 @@ InterRaterAgreement computeInterRaterAgreement(const CrosstabTable& t, int32_t a
   return a;
 }
 
-void writeCrosstabTable(core::ProgramState& st, const CrosstabTable& t, int xVariable,
-                        int yVariable, const CrosstabLabels& labels) {
-  if (st.options.crosstabContents == 0) return;
-  std::vector<int> contents;
-  const std::string list = st.options.crosstabContentList.str();
+std::vector<int> requestedContents(const std::string& list) {
+  std::vector<int> codes;
   for (int code = 1; code <= 6; ++code)
-    if (listRequests(list, std::string(1, char('0' + code)))) contents.push_back(code);
+    if (listRequests(list, std::string(1, char('0' + code)))) codes.push_back(code);
+  return codes;
+}
+
+CrosstabCells computeCrosstabCells(const CrosstabTable& t, const std::vector<int>& codes) {
+  CrosstabCells cells;
+  cells.codes = codes;
+  const double n = t.pairCount;
+  for (uint32_t total : t.rowTotals) cells.rowPercent.push_back(total / n * 100);
+  for (uint32_t total : t.columnTotals) cells.columnPercent.push_back(total / n * 100);
+  for (int code : codes) {
+    std::vector<double> values;
+    values.reserve(size_t(t.rows()) * size_t(t.columns()));
+    for (int i = 1; i <= t.rows(); ++i)
+      for (int j = 1; j <= t.columns(); ++j) values.push_back(cellContent(t, code, i, j));
+    cells.values.push_back(std::move(values));
+  }
+  return cells;
+}
+
+void writeCrosstabTable(core::ProgramState& st, const CrosstabTable& t, const CrosstabCells& cells,
+                        int xVariable, int yVariable, const CrosstabLabels& labels, int xDecimals,
+                        int yDecimals) {
+  if (st.options.crosstabContents == 0) return;
   const int perPage = std::max(1, (st.options.outputWidth - 19) / 10);
   const int c = t.columns();
+  const PageContext context{t, cells, xVariable, yVariable, labels, xDecimals, yDecimals};
   for (int first = 1; first <= c; first += perPage) {
     const int last = std::min(first + perPage - 1, c);
-    writePage(st, t, xVariable, yVariable, labels, contents, {first, last, last == c});
+    writePage(st, context, {first, last, last == c});
   }
 }
 
@@ -247,7 +280,7 @@ void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s
           st, formatNumber(st, s.chiSquare, 11, 4) + report::intToText(s.degreesOfFreedom, 8) +
                   formatNumber(st, s.significance, 15, 4) + formatNumber(st, s.minExpected, 17, 3) +
                   report::intToText(s.smallExpected, 8) + " OF " + report::intToText(s.cells, 4) +
-                  " (" + formatNumber(st, double(s.smallExpected) / s.cells * 100, 5, 1) + "%)");
+                  " (" + formatNumber(st, s.smallExpectedPercent, 5, 1) + "%)");
       report::writeReportLine(st, "");
     }
   } else {
@@ -307,47 +340,87 @@ std::string crosstabLeftOutNote(const core::OptionSet& opts, size_t validCases) 
   return note;
 }
 
-void runCrosstab(core::ProgramState& st) {
+namespace {
+
+// The table of a pair while it is read, and the pairs the two raters agree on.
+struct CrosstabAccumulator {
+  CrosstabTable table;
+  bool interRater = false;
+  int32_t agreements = 0;
+};
+
+// The concordance sums the statistics need: from the table, or, when a 251st
+// value left pairs out of it, from every pair, collected and sorted. A
+// collection stopped by Escape or by lack of memory leaves the counts empty
+// and returns false.
+bool concordanceOf(core::ProgramState& st, const CrosstabTable& table,
+                   numeric::ConcordanceCounts& counts) {
+  if (!tableFull(table)) {
+    counts = countConcordance(table);
+    return true;
+  }
+  // The collection would set the procedure's heap mark above the table.
+  const size_t mark = st.memory.mark;
+  data::collectPairs(st, st.run.pairX, st.run.pairY);
+  st.memory.mark = mark;
+  if (st.abortFlag) return false;
+  ConcordanceWork work;
+  counts = countConcordantPairs(std::span<const core::ValueEntry>(st.data.store.entries), work);
+  return true;
+}
+
+void writeCrosstab(core::ProgramState& st, CrosstabAccumulator& acc, const data::PairTally& tally) {
   if (st.run.showFreeMemory) st.run.showFreeMemory(st);
   const auto& opts = st.options;
-  const bool interRater = opts.crosstabTableType == 1;
-  CrosstabTable table;
+  CrosstabTable& table = acc.table;
   if (!data::memoryAvailable(st, sizeof(uint32_t) * crosstabMaxCategories * crosstabMaxCategories)) {
     data::checkPair(st, st.run.pairX, st.run.pairY);
     return;
   }
-  const core::ValueStore& store = st.data.store;
-  buildCrosstab(table, store, interRater);
   const int xVar = st.data.xList.vars[size_t(st.run.pairX)];
   const int yVar = st.data.yList.vars[size_t(st.run.pairY)];
   CrosstabLabels labels{data::loadValueLabels(st, xVar), data::loadValueLabels(st, yVar)};
-  if (store.pairCount() == 0) {
+  if (table.pairCount == 0) {
     report::writeReportLine(st, crlf + "*** No valid case ***");
     return;
   }
   sortCrosstab(table);
-  writeCrosstabTable(st, table, xVar, yVar, labels);
-  const std::string leftOut = crosstabLeftOutNote(opts, store.pairCount());
+  if (opts.crosstabContents != 0) {
+    const CrosstabCells cells =
+        computeCrosstabCells(table, requestedContents(opts.crosstabContentList.str()));
+    writeCrosstabTable(st, table, cells, xVar, yVar, labels, tally.printDecimalsX,
+                       tally.printDecimalsY);
+  }
+  const std::string leftOut = crosstabLeftOutNote(opts, size_t(table.pairCount));
   if (!leftOut.empty()) report::writeReportLine(st, crlf + leftOut);
 
-  if (interRater) {
-    int32_t agreements = 0;
-    for (const core::ValueEntry& e : store.entries) agreements += e.first == e.second;
-    writeInterRaterAgreement(st, computeInterRaterAgreement(table, agreements));
+  if (acc.interRater) {
+    writeInterRaterAgreement(st, computeInterRaterAgreement(table, acc.agreements));
     return;
   }
   if (opts.crosstabStatistics == 0) return;
   numeric::ConcordanceCounts counts;
   if (listRequests(opts.crosstabStatisticList.str(), "236789") && table.rows() > 1 &&
-      table.columns() > 1) {
-    if (tableFull(table)) {
-      ConcordanceWork work;
-      counts = countConcordantPairs(std::span<const core::ValueEntry>(store.entries), work);
-    } else {
-      counts = countConcordance(table);
-    }
+      table.columns() > 1 && !concordanceOf(st, table, counts)) {
+    data::checkPair(st, st.run.pairX, st.run.pairY);
+    return;
   }
   writeCrosstabStatistics(st, computeCrosstabStatistics(table, counts));
+}
+
+}  // namespace
+
+data::PairAccumulation streamCrosstab(core::ProgramState& st) {
+  auto acc = std::make_shared<CrosstabAccumulator>();
+  acc->interRater = st.options.crosstabTableType == 1;
+  startCrosstab(acc->table);
+  return {[acc](int32_t, double x, double y) {
+            addCrosstabPair(acc->table, x, y, acc->interRater);
+            acc->agreements += x == y;
+          },
+          [acc](core::ProgramState& st, const data::PairTally& tally, const data::PairWalk&) {
+            writeCrosstab(st, *acc, tally);
+          }};
 }
 
 }  // namespace procedures

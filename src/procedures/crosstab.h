@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/program_state.h"
+#include "data/pair_stream.h"
 #include "numeric/distributions.h"
 #include "procedures/crosstab_table.h"
 
@@ -19,6 +21,7 @@ struct CrosstabStatistics {
   bool enoughCategories = false;  // two rows and two columns at least
   double chiSquare = 0, significance = 0, minExpected = 0;
   int32_t degreesOfFreedom = 0, smallExpected = 0, cells = 0;
+  double smallExpectedPercent = 0;  // of the cells
   bool phi = false;  // a 2 x 2 table: Phi in place of Cramer's V
   double phiOrCramer = 0, contingency = 0;
   double tauB = 0, tauC = 0, tauSignificance = 0, gamma = 0;
@@ -43,9 +46,26 @@ struct CrosstabLabels {
   core::ValueLabelTable rows, columns;
 };
 
-// The table pages of a sorted table (nothing when the table content is off).
-void writeCrosstabTable(core::ProgramState& st, const CrosstabTable& table, int xVariable,
-                        int yVariable, const CrosstabLabels& labels);
+// The cell contents the content list asks for (codes 1 to 6: row, column and
+// total percent, expected value, residual, standardised residual), in order.
+std::vector<int> requestedContents(const std::string& list);
+
+// What the table pages print besides the counts, 6-byte where a cell shows it.
+struct CrosstabCells {
+  std::vector<int> codes;  // the contents, in order
+  // values[k]: content codes[k] of cell (i, j) at (i - 1) * columns + j - 1;
+  // blankValue where a total it divides by is 0 (a category of one rater only).
+  std::vector<std::vector<double>> values;
+  std::vector<double> rowPercent, columnPercent;  // of N, per row and per column
+};
+
+CrosstabCells computeCrosstabCells(const CrosstabTable& table, const std::vector<int>& codes);
+
+// The table pages of a sorted table and its cells (nothing when the table
+// content is off); category values with the decimals of their variables.
+void writeCrosstabTable(core::ProgramState& st, const CrosstabTable& table,
+                        const CrosstabCells& cells, int xVariable, int yVariable,
+                        const CrosstabLabels& labels, int xDecimals, int yDecimals);
 // The line that says what the options left out of the report of `validCases`
 // cases: the cells when the table content is off (and the statistics when they
 // are off too); empty when the table is shown.
@@ -54,7 +74,8 @@ std::string crosstabLeftOutNote(const core::OptionSet& opts, size_t validCases);
 void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& stats);
 void writeInterRaterAgreement(core::ProgramState& st, const InterRaterAgreement& agreement);
 
-// The per-pair procedure of the crosstab command.
-void runCrosstab(core::ProgramState& st);
+// The crosstab command, one pair: counts the table while the pair is read,
+// then reports.
+data::PairAccumulation streamCrosstab(core::ProgramState& st);
 
 }  // namespace procedures

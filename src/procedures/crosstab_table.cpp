@@ -46,40 +46,44 @@ bool tableFull(const CrosstabTable& t) {
   return t.rows() == crosstabMaxCategories || t.columns() == crosstabMaxCategories;
 }
 
-void buildCrosstab(CrosstabTable& t, const core::ValueStore& store, bool interRater,
-                   bool stopWhenFull) {
+void startCrosstab(CrosstabTable& t) {
   t.rowValues.clear();
   t.columnValues.clear();
   t.rowTotals.clear();
   t.columnTotals.clear();
   t.counts.assign(cellCount, 0);
-  t.pairCount = store.pairCount();
+  t.pairCount = 0;
+}
+
+bool addCrosstabPair(CrosstabTable& t, double x, double y, bool interRater) {
+  ++t.pairCount;
   bool appended = false;
-  for (const core::ValueEntry& e : store.entries) {
-    const int i = findOrAppend(t.rowValues, t.rowTotals, e.first, appended);
-    if (i < 0) {
-      if (stopWhenFull) return;
-      continue;
-    }
-    if (appended && interRater) {
-      // The columns may already be full while the rows are not: the new row
-      // then stays without a column, as the rater's value has none.
-      bool also = false;
-      findOrAppend(t.columnValues, t.columnTotals, e.first, also);
-    }
-    const int j = findOrAppend(t.columnValues, t.columnTotals, e.second, appended);
-    if (j < 0) {
-      if (stopWhenFull) return;
-      continue;
-    }
-    if (appended && interRater) {
-      bool also = false;
-      findOrAppend(t.rowValues, t.rowTotals, e.second, also);
-    }
-    t.count(i + 1, j + 1) += 1;
-    t.rowTotals[size_t(i)] += 1;
-    t.columnTotals[size_t(j)] += 1;
+  const int i = findOrAppend(t.rowValues, t.rowTotals, x, appended);
+  if (i < 0) return false;
+  if (appended && interRater) {
+    // The columns may already be full while the rows are not: the new row
+    // then stays without a column, as the rater's value has none.
+    bool also = false;
+    findOrAppend(t.columnValues, t.columnTotals, x, also);
   }
+  const int j = findOrAppend(t.columnValues, t.columnTotals, y, appended);
+  if (j < 0) return false;
+  if (appended && interRater) {
+    bool also = false;
+    findOrAppend(t.rowValues, t.rowTotals, y, also);
+  }
+  t.count(i + 1, j + 1) += 1;
+  t.rowTotals[size_t(i)] += 1;
+  t.columnTotals[size_t(j)] += 1;
+  return true;
+}
+
+void buildCrosstab(CrosstabTable& t, const core::ValueStore& store, bool interRater,
+                   bool stopWhenFull) {
+  startCrosstab(t);
+  for (const core::ValueEntry& e : store.entries)
+    if (!addCrosstabPair(t, e.first, e.second, interRater) && stopWhenFull) break;
+  t.pairCount = store.pairCount();
 }
 
 void sortCrosstab(CrosstabTable& t) {

@@ -28,12 +28,20 @@ struct CrosstabTable {
   }
 };
 
-// Fills the table from the store's pairs, values in order of first appearance.
+// Empties the table for a new pair of variables; its memory is kept.
+void startCrosstab(CrosstabTable& table);
+
+// Counts the pair (x, y) into the table, values in order of first appearance.
 // In the inter-rater form a value new to either rater becomes both a row and a
 // column, so rows and columns hold the same values in the same order. A pair
-// whose new value finds no room is left out of the counts but not out of N.
-// The table's memory is reused from call to call. With stopWhenFull the build
-// ends at the first value that finds no room (the counts are then incomplete).
+// whose new value finds no room is left out of the counts but not out of N;
+// false then.
+bool addCrosstabPair(CrosstabTable& table, double x, double y, bool interRater);
+
+// Fills the table from the store's pairs, as addCrosstabPair does; N is every
+// pair of the store. The table's memory is reused from call to call. With
+// stopWhenFull the build ends at the first value that finds no room (the
+// counts are then incomplete).
 void buildCrosstab(CrosstabTable& table, const core::ValueStore& store, bool interRater,
                    bool stopWhenFull = false);
 

@@ -106,9 +106,7 @@ void runKruskalWallis(core::ProgramState& st) {
     return;
   }
   finishKruskalWallis(r, tieSum);
-  st.run.groupCount = int16_t(r.groupCount());
-  st.run.tooManyValues = r.table.tooManyValues;
-  if (!data::checkGroups(st, r.h)) return;
+  if (!data::checkGroups(st, r.groupCount(), r.table.tooManyValues, r.h)) return;
   writeKruskalWallis(st, r);
 }
 

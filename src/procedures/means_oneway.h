@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/program_state.h"
+#include "data/pair_stream.h"
 #include "procedures/group_table.h"  // maxGroups, shared with the rank tests
 #include "procedures/univariate_stats.h"
 
@@ -19,6 +20,7 @@ struct GroupSet {
   MomentRecord total;
   int count = 0;         // k
   bool tooMany = false;  // a 251st distinct X value was met
+  int32_t outside = 0;   // pairs left out by the range of X
 };
 
 // How the X values are grouped: only those in [low, high] when filtered (Oneway),
@@ -29,40 +31,64 @@ struct GroupingRule {
   bool keysAsText = false;
 };
 
-// The groups of the (x, y) pairs of the store, in store order; pairs beyond the
-// 250th group enter no record, not even the total.
+// Adds the pair (x, y) to its group; a pair beyond the 250th group enters no
+// record, not even the total.
+void addGroupPair(GroupSet& set, const GroupingRule& rule, double x, double y);
+
+// The groups of the (x, y) pairs of the store, in store order.
 void buildGroups(GroupSet& set, const core::ValueStore& store, const GroupingRule& rule);
+
+// The group's spread and the confidence interval for its mean; only for a
+// group whose values vary.
+struct GroupInterval {
+  bool varies = false;
+  double sd = 0, se = 0, low = 0, high = 0;
+};
 
 // F and its sums of squares (each held to 6-byte real precision), with the
 // groups sorted by key and their variances finished. F is blankValue with fewer
 // than two groups, too many groups, no degrees of freedom within groups
-// (N = k) or a between- or within-group sum of squares of 0.
+// (N = k) or a between- or within-group sum of squares of 0; the mean squares
+// and F's probability are there when F is.
 struct OneWayResults {
   GroupSet set;
   double ssBetween = 0, ssWithin = 0, ssTotal = 0;
   double f = core::blankValue;
-  double p = core::blankValue;  // of F with k - 1 and N - k degrees of freedom
+  int32_t dfBetween = 0;  // k - 1
+  double dfWithin = 0;    // N - k
+  double dfTotal = 0;     // N - 1
+  double msBetween = core::blankValue, msWithin = core::blankValue;
+  double fProbability = core::blankValue;
+  // [0] the total, [g] group g; filled when an interval level is given.
+  std::array<GroupInterval, maxGroups + 1> intervals{};
 };
 
-OneWayResults oneWayF(const core::ValueStore& store, const GroupingRule& rule);
+// The analysis of the groups; level (percent) asks for the intervals of the
+// group means, 0 for none.
+OneWayResults computeOneWay(const GroupSet& groups, int level);
+// The same of the store's pairs.
+OneWayResults computeOneWay(const core::ValueStore& store, const GroupingRule& rule, int level);
 
 // One line of the Oneway group table (g = 0: the total record): count, mean,
 // and, when the group varies, standard deviation, standard error and the
-// confidence interval for the mean at `level` percent.
-std::string writeGroupLine(const core::ProgramState& st, const OneWayResults& res, int g,
-                           int decimals, int level);
+// confidence interval for the mean.
+std::string groupLineText(const core::ProgramState& st, const OneWayResults& res, int g,
+                          int decimals);
 
 // The analysis-of-variance table (and the group table when asked for), or the
 // reason F could not be computed.
 void writeOnewayReport(core::ProgramState& st, const OneWayResults& res, int decimals);
 
 // The Means table: the whole population, then one line per group with its value
-// and value label.
+// (xDecimals) and value label.
 void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVariable,
-                      const core::ValueLabelTable& labels, int decimals);
+                      const core::ValueLabelTable& labels, int xDecimals, int decimals);
 
-// Commands 304 and 401 (meansAsOneway chooses): every Y variable (outer) with
-// every X variable (inner), a variable with itself passed over.
-void runMeansOneway(core::ProgramState& st);
+// Commands 304 and 401 (meansAsOneway chooses), one pair: accumulates while
+// the pair is read, then reports.
+data::PairAccumulation streamMeansOneway(core::ProgramState& st);
+// Before each pair: Means may group by a string or date variable when the
+// values are numbers; Oneway takes numbers only.
+void admitMeansStrings(core::ProgramState& st);
 
 }  // namespace procedures

@@ -67,9 +67,7 @@ void runMedianTest(core::ProgramState& st) {
   const MedianTestResults r = computeMedianTest(st.data.store, m);
   if (r.table.tooManyValues) {
     // A 251st code stops the test as it stops Kruskal-Wallis.
-    st.run.groupCount = int16_t(r.groupCount());
-    st.run.tooManyValues = true;
-    data::checkGroups(st, r.chiSquare);
+    data::checkGroups(st, r.groupCount(), true, r.chiSquare);
     return;
   }
   if (r.chiSquare == core::blankValue) {

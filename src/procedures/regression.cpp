@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/analysis_checks.h"
-#include "data/value_store.h"
 #include "numeric/distributions.h"
 #include "numeric/real48.h"
 #include "procedures/scatter_plot.h"
@@ -29,8 +29,9 @@ std::string num(const core::ProgramState& st, double x, int w, int d) {
   return report::formatNumber(st, x, w, d);
 }
 
-void writeResidualPlot(core::ProgramState& st, const core::ValueStore& store,
-                       const std::vector<int32_t>& caseNumbers, const RegressionResults& res, int d) {
+// The residual plot, its lines computed as the pairs are read again.
+void writeResidualPlot(core::ProgramState& st, const data::PairWalk& pairs,
+                       const RegressionResults& res, int d) {
   report::writeReportLine(st, "");
   const double r = res.fit.r;
   if (std::fabs(r) == 1 || isBlank(res.s) || !(res.s > 0)) {
@@ -43,17 +44,12 @@ void writeResidualPlot(core::ProgramState& st, const core::ValueStore& store,
                                   report::blanks(4) + "Residual" + report::blanks(3) + "-3.0" +
                                   report::blanks(6) + "0.0" + report::blanks(6) + "3.0");
   report::writeReportLine(st, rule);
-  const double b = res.fit.slope, a = res.fit.intercept;
-  for (int32_t k = 1; k <= store.pairCount(); ++k) {
-    const core::ValueEntry& e = store.at(k);
-    const double predicted = b * e.first + a;
-    const double residual = e.second - predicted;
-    const std::string strip = residualStrip(residual, res.s);
-    const int32_t number = size_t(k) <= caseNumbers.size() ? caseNumbers[size_t(k - 1)] : k;
-    report::writeReportLine(st, report::intToText(number, 6) + num(st, predicted, 12, d) +
-                                    num(st, e.second, 12, d) + num(st, residual, 12, d) +
-                                    report::blanks(4) + strip);
-  }
+  pairs([&](int32_t number, double x, double y) {
+    const ResidualLine l = residualLine(res, number, x, y);
+    report::writeReportLine(st, report::intToText(l.caseNumber, 6) + num(st, l.predicted, 12, d) +
+                                    num(st, l.obtained, 12, d) + num(st, l.residual, 12, d) +
+                                    report::blanks(4) + l.strip);
+  });
   report::writeReportLine(st, rule);
   report::writeReportLine(
       st, "Case #   Predicted    Obtained    Residual   -3.0      0.0      3.0");
@@ -63,7 +59,7 @@ void writeRegression(core::ProgramState& st, const RegressionResults& res, int d
                      const std::string& xName, const std::string& yName, int tails, int level) {
   const double r = res.fit.r;
   report::writeReportLine(st, "\r\n\r\n" + report::blanks(7) + "R = " + num(st, r, 6, 4) +
-                                  report::blanks(7) + "R Square = " + num(st, r * r, 6, 4) +
+                                  report::blanks(7) + "R Square = " + num(st, res.rSquare, 6, 4) +
                                   report::blanks(7) + report::intToText(tails, 1) +
                                   "-tailed sig. of R = " + num(st, res.significanceR, 6, 4));
   report::writeReportLine(st, "\r\n  Analysis of Variance");
@@ -76,7 +72,7 @@ void writeRegression(core::ProgramState& st, const RegressionResults& res, int d
                                   num(st, res.ssRegression, 14, d) +
                                   num(st, res.ssRegression, 14, d) + num(st, res.f, 13, 4) +
                                   num(st, res.probabilityF, 7, 4));
-  report::writeReportLine(st, report::blanks(7) + "Residual" + report::intToText(res.n - 2, 12) +
+  report::writeReportLine(st, report::blanks(7) + "Residual" + report::intToText(res.residualDf, 12) +
                                   num(st, res.ssResidual, 14, d) +
                                   num(st, res.meanSquareResidual, 14, d));
   const RegressionFit& fit = res.fit;
@@ -107,32 +103,27 @@ std::string residualStrip(double residual, double s) {
   return strip;
 }
 
-RegressionResults computeRegression(const core::ValueStore& store, const RegressionFit& fit,
+RegressionResults computeRegression(const RegressionFit& fit, int32_t n, double ssResidual,
                                     const RegressionOptions& options) {
   RegressionResults res;
   res.fit = fit;
-  res.n = store.pairCount();
+  res.n = n;
+  res.residualDf = n - 2;
+  res.rSquare = fit.r * fit.r;
   const double b = fit.slope, a = fit.intercept;
-  // Residuals about the means, so that data far from zero lose no digits of them;
-  // the regression sum as b * b * ssX rather than a difference of two sums.
-  double ssRes = 0;
-  for (const core::ValueEntry& e : store.entries) {
-    const double d = (e.second - fit.meanY) - b * (e.first - fit.meanX);
-    ssRes += d * d;
-  }
-  res.ssResidual = ssRes;
+  // The regression sum as b * b * ssX rather than a difference of two sums.
+  res.ssResidual = ssResidual;
   res.ssRegression = b * b * fit.ssX;
   const double oneTailed = numeric::correlationProbabilityOfPairs(fit.r, res.n);
   res.significanceR = times(oneTailed, options.tails);
   res.probabilityF = times(oneTailed, 2);
-  const int32_t df = res.n - 2;
+  const int32_t df = res.residualDf;
   if (df < 1) return res;  // two pairs: nothing is left to estimate the spread
-  res.meanSquareResidual = ssRes / df;
+  res.meanSquareResidual = ssResidual / df;
   if (res.meanSquareResidual > 0) res.f = res.ssRegression / res.meanSquareResidual;
   res.s = std::sqrt(res.meanSquareResidual);
-  const auto& sums = fit;
-  res.seSlope = res.s / std::sqrt(sums.ssX);
-  res.seIntercept = res.s * std::sqrt(1.0 / res.n + sums.meanX * sums.meanX / sums.ssX);
+  res.seSlope = res.s / std::sqrt(fit.ssX);
+  res.seIntercept = res.s * std::sqrt(1.0 / res.n + fit.meanX * fit.meanX / fit.ssX);
   // The residual degrees of freedom of the fit, N - 2.
   res.t = numeric::tQuantile(1 - (1 - options.confidenceLevel / 100.0) / 2, df);
   const double margin = times(res.t, res.seIntercept), slopeMargin = times(res.t, res.seSlope);
@@ -143,24 +134,74 @@ RegressionResults computeRegression(const core::ValueStore& store, const Regress
   return res;
 }
 
-void runRegression(core::ProgramState& st) {
+RegressionResults computeRegression(const core::ValueStore& store, const RegressionFit& fit,
+                                    const RegressionOptions& options) {
+  double ssRes = 0;
+  for (const core::ValueEntry& e : store.entries) {
+    const double d = residualAboutMeans(fit, e.first, e.second);
+    ssRes += d * d;
+  }
+  return computeRegression(fit, store.pairCount(), ssRes, options);
+}
+
+ResidualLine residualLine(const RegressionResults& res, int32_t caseNumber, double x, double y) {
+  ResidualLine l;
+  l.caseNumber = caseNumber;
+  l.predicted = res.fit.slope * x + res.fit.intercept;
+  l.obtained = y;
+  l.residual = y - l.predicted;
+  l.strip = residualStrip(l.residual, res.s);
+  return l;
+}
+
+namespace {
+
+// What the first reading of the pairs gathers.
+struct RegressionPass {
+  RegressionAccumulator sums;
+  ScatterRange range;
+};
+
+void writeRegressionPair(core::ProgramState& st, const RegressionPass& pass,
+                         const data::PairTally& tally, const data::PairWalk& pairs) {
   const auto& d = st.data;
-  const core::ValueStore& store = d.store;
-  const RegressionFit fit = accumulateRegression(store);
+  const RegressionFit fit = finishRegression(pass.sums);
   if (!data::checkComputable(st, fit.r)) return;
   const auto& o = st.options;
   RegressionOptions opt;
   opt.tails = o.regrTwoTailed ? 2 : 1;
   opt.confidenceLevel = o.regrConfidenceLevel;
-  const RegressionResults res = computeRegression(store, fit, opt);
+  // The residuals need the line: a second reading, which also places the points.
+  std::unique_ptr<ScatterWork> plot;
+  if (o.regrPlotXY) plot = std::make_unique<ScatterWork>(startScatterPlot(pass.range));
+  double ssRes = 0;
+  pairs([&](int32_t, double x, double y) {
+    const double e = residualAboutMeans(fit, x, y);
+    ssRes += e * e;
+    if (plot) addScatterPoint(*plot, x, y);
+  });
+  if (!data::checkPair(st, st.run.pairX, st.run.pairY)) return;
+  const RegressionResults res = computeRegression(fit, tally.pairs, ssRes, opt);
 
   const std::string& xName = d.dict.variables[size_t(d.xList.vars[size_t(st.run.pairX)])].name;
   const std::string& yName = d.dict.variables[size_t(d.yList.vars[size_t(st.run.pairY)])].name;
-  if (o.regrPlotXY) writeScatterPlot(st, computeScatterPlot(store, fit.slope, fit.intercept), xName, yName);
-  const int decimals = std::max<int>(store.printDecimalsY, 4);
+  if (plot) writeScatterPlot(st, finishScatterPlot(*plot, fit.slope, fit.intercept), xName, yName);
+  const int decimals = std::max<int>(tally.printDecimalsY, 4);
   writeRegression(st, res, decimals, xName, yName, opt.tails, opt.confidenceLevel);
-  if (o.regrPlotResiduals)
-    writeResidualPlot(st, store, data::pairCaseNumbers(st, st.run.pairX, st.run.pairY), res, decimals);
+  if (o.regrPlotResiduals) writeResidualPlot(st, pairs, res, decimals);
+}
+
+}  // namespace
+
+data::PairAccumulation streamRegression(core::ProgramState&) {
+  auto pass = std::make_shared<RegressionPass>();
+  return {[pass](int32_t, double x, double y) {
+            addRegressionPair(pass->sums, x, y);
+            widenScatterRange(pass->range, x, y);
+          },
+          [pass](core::ProgramState& st, const data::PairTally& tally, const data::PairWalk& pairs) {
+            writeRegressionPair(st, *pass, tally, pairs);
+          }};
 }
 
 }  // namespace procedures

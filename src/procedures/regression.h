@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "data/pair_stream.h"
 #include "procedures/regression_sums.h"
 
 namespace procedures {
@@ -24,6 +25,8 @@ struct RegressionOptions {
 struct RegressionResults {
   RegressionFit fit;
   int32_t n = 0;
+  int32_t residualDf = 0;  // N - 2
+  double rSquare = core::blankValue;
   double significanceR = core::blankValue;  // tails x one-tailed probability of r
   double ssRegression = 0, ssResidual = 0;
   double meanSquareResidual = core::blankValue;
@@ -35,17 +38,37 @@ struct RegressionResults {
   double slopeLow = core::blankValue, slopeHigh = core::blankValue;
 };
 
-// The results for a fit whose r is not blankValue.
+// A pair's deviation from the line, about the means, so that data far from
+// zero lose no digits of it.
+inline double residualAboutMeans(const RegressionFit& fit, double x, double y) {
+  return (y - fit.meanY) - fit.slope * (x - fit.meanX);
+}
+
+// The results for a fit whose r is not blankValue, of n pairs whose squared
+// residuals (residualAboutMeans) sum to ssResidual.
+RegressionResults computeRegression(const RegressionFit& fit, int32_t n, double ssResidual,
+                                    const RegressionOptions& options);
+// The same of the store's pairs.
 RegressionResults computeRegression(const core::ValueStore& store, const RegressionFit& fit,
                                     const RegressionOptions& options);
+
+// One line of the residual plot.
+struct ResidualLine {
+  int32_t caseNumber = 0;
+  double predicted = 0, obtained = 0, residual = 0;
+  std::string strip;  // residualStrip
+};
+
+ResidualLine residualLine(const RegressionResults& res, int32_t caseNumber, double x, double y);
 
 // The 21-place strip of the residual plot, dots under -3, 0 and 3 standard
 // units, with "*" at the residual's place (0.3 units each) when it lies on
 // the strip.
 std::string residualStrip(double residual, double s);
 
-// The report of the current pair, the scatter plot first and the residual plot
-// last as the options ask; a constant variable is refused before any of it.
-void runRegression(core::ProgramState& st);
+// Command 404, one pair: the sums while the pair is read; the report, the
+// scatter plot first and the residual plot last as the options ask (each
+// reading the pairs again); a constant variable is refused before any of it.
+data::PairAccumulation streamRegression(core::ProgramState& st);
 
 }  // namespace procedures

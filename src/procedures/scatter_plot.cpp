@@ -38,30 +38,39 @@ void scaleAxis(double lo, double hi, int k, double& start, double& width) {
   if (!(width > 0)) width = 1;
 }
 
+// The tick values of both scales.
+void scaleTicks(ScatterPlot& p) {
+  for (int k = 0; k < 5; ++k) p.yTicks[size_t(k)] = p.y0 + (20 - 5 * k) * p.yWidth;
+  for (int j = 0; j <= 6; ++j) p.xTicks[size_t(j)] = p.x0 + 10 * j * p.xWidth;
+  p.yDecimals = report::autoDecimals(p.y0, p.yWidth);
+  p.xDecimals = report::autoDecimals(p.x0, p.xWidth);
+}
+
 }  // namespace
 
-ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, double intercept) {
-  ScatterPlot p;
+ScatterWork startScatterPlot(const ScatterRange& range) {
+  ScatterWork w;
+  ScatterPlot& p = w.plot;
   p.frame = emptyFrame();
-  if (store.entries.empty()) return p;
-  double xLo = store.entries[0].first, xHi = xLo, yLo = store.entries[0].second, yHi = yLo;
-  for (const core::ValueEntry& e : store.entries) {
-    xLo = std::min(xLo, e.first);
-    xHi = std::max(xHi, e.first);
-    yLo = std::min(yLo, e.second);
-    yHi = std::max(yHi, e.second);
-  }
-  scaleAxis(xLo, xHi, columns, p.x0, p.xWidth);
-  scaleAxis(yLo, yHi, rows, p.y0, p.yWidth);
+  scaleTicks(p);
+  if (!range.any) return w;
+  scaleAxis(range.xLo, range.xHi, columns, p.x0, p.xWidth);
+  scaleAxis(range.yLo, range.yHi, rows, p.y0, p.yWidth);
+  scaleTicks(p);
+  return w;
+}
 
-  std::array<std::array<int32_t, columns + 1>, rows + 1> cells{};
-  for (const core::ValueEntry& e : store.entries) {
-    const double col = roundHalfEven((e.first - p.x0) / p.xWidth) + 1;
-    const double row = roundHalfEven((e.second - p.y0) / p.yWidth) + 1;
-    if (col < 1 || col > columns + 1 || row < 1 || row > rows + 1) continue;
-    const int32_t n = ++cells[size_t(row - 1)][size_t(col - 1)];
-    p.frame[size_t(23 - row - 1)][size_t(col)] = n <= 9 ? char('0' + n) : '*';
-  }
+void addScatterPoint(ScatterWork& w, double x, double y) {
+  ScatterPlot& p = w.plot;
+  const double col = roundHalfEven((x - p.x0) / p.xWidth) + 1;
+  const double row = roundHalfEven((y - p.y0) / p.yWidth) + 1;
+  if (col < 1 || col > columns + 1 || row < 1 || row > rows + 1) return;
+  const int32_t n = ++w.cells[size_t(row - 1)][size_t(col - 1)];
+  p.frame[size_t(23 - row - 1)][size_t(col)] = n <= 9 ? char('0' + n) : '*';
+}
+
+ScatterPlot finishScatterPlot(const ScatterWork& w, double slope, double intercept) {
+  ScatterPlot p = w.plot;
   for (int pos = 2; pos <= 62; ++pos) {
     const double x = p.x0 + (pos - 2) * p.xWidth;
     const double r = roundHalfEven((slope * x + intercept - p.y0) / p.yWidth) + 1;
@@ -72,24 +81,30 @@ ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, doub
   return p;
 }
 
+ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, double intercept) {
+  ScatterRange range;
+  for (const core::ValueEntry& e : store.entries) widenScatterRange(range, e.first, e.second);
+  ScatterWork w = startScatterPlot(range);
+  if (!range.any) return w.plot;
+  for (const core::ValueEntry& e : store.entries) addScatterPoint(w, e.first, e.second);
+  return finishScatterPlot(w, slope, intercept);
+}
+
 void writeScatterPlot(core::ProgramState& st, const ScatterPlot& plot, const std::string& xName,
                       const std::string& yName) {
   report::writeReportLine(st, "\r\n" + report::blanks(12) + report::centerText(xName, 63));
   const std::string side = report::centerText(yName, 23);
-  const int yDecimals = report::autoDecimals(plot.y0, plot.yWidth);
   for (int i = 1; i <= 23; ++i) {
     std::string line = " ";
     line += i <= int(side.size()) ? side[size_t(i - 1)] : ' ';
     if (i >= 2 && (i - 2) % 5 == 0)
-      line += report::formatNumber(st, plot.y0 + (22 - i) * plot.yWidth, 11, yDecimals) + " ";
+      line += report::formatNumber(st, plot.yTicks[size_t((i - 2) / 5)], 11, plot.yDecimals) + " ";
     else
       line += report::blanks(12);
     report::writeReportLine(st, line + plot.frame[size_t(i - 1)]);
   }
-  const int xDecimals = report::autoDecimals(plot.x0, plot.xWidth);
   std::string scale = report::blanks(9);
-  for (int j = 0; j <= 6; ++j)
-    scale += " " + report::formatNumber(st, plot.x0 + 10 * j * plot.xWidth, 9, xDecimals);
+  for (double x : plot.xTicks) scale += " " + report::formatNumber(st, x, 9, plot.xDecimals);
   report::writeReportLine(st, scale);
 }
 

@@ -1,6 +1,7 @@
 #include "procedures/sign_test.h"
 
 #include <cmath>
+#include <memory>
 
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
@@ -8,13 +9,8 @@
 
 namespace procedures {
 
-SignTestResults computeSignTest(const core::ValueStore& store, double tails) {
-  SignTestResults r;
-  r.cases = store.pairCount();
-  for (const core::ValueEntry& e : store.entries) {
-    if (e.first > e.second) r.minusCount += 1;
-    else if (e.first < e.second) r.plusCount += 1;
-  }
+SignTestResults computeSignTest(const SignTestResults& counts, double tails) {
+  SignTestResults r = counts;
   const double n = r.minusCount + r.plusCount;
   if (n == 0) return r;
   const double m = r.minusCount >= r.plusCount ? r.minusCount : r.plusCount;
@@ -23,7 +19,11 @@ SignTestResults computeSignTest(const core::ValueStore& store, double tails) {
   return r;
 }
 
-double signZ(const core::ProgramState& st) { return computeSignTest(st.data.store, 1).z; }
+SignTestResults computeSignTest(const core::ValueStore& store, double tails) {
+  SignTestResults r;
+  for (const core::ValueEntry& e : store.entries) addSignPair(r, e.first, e.second);
+  return computeSignTest(r, tails);
+}
 
 void writeSignTest(core::ProgramState& st, const SignTestResults& r) {
   using namespace report;
@@ -32,7 +32,7 @@ void writeSignTest(core::ProgramState& st, const SignTestResults& r) {
   writeReportLine(st, "\r\n" + blanks(15) + "Cases\r\n");
   writeReportLine(st, formatNumber(st, r.minusCount, 20, 0) + "  - Diffs (" + y + " Lt " + x + ")");
   writeReportLine(st, formatNumber(st, r.plusCount, 20, 0) + "  + Diffs (" + y + " Gt " + x + ")");
-  writeReportLine(st, formatNumber(st, r.cases - r.minusCount - r.plusCount, 20, 0) + "  Ties");
+  writeReportLine(st, formatNumber(st, r.ties, 20, 0) + "  Ties");
   writeReportLine(st, blanks(17) + "---");
   writeReportLine(st, intToText(int32_t(r.cases), 20) + "  Total");
   writeReportLine(st, "\r\n" + blanks(10) + "Z =" + formatNumber(st, r.z, 8, 4) + blanks(8) +
@@ -40,14 +40,18 @@ void writeSignTest(core::ProgramState& st, const SignTestResults& r) {
                           formatNumber(st, r.p, 8, 4));
 }
 
-void runSignTest(core::ProgramState& st) {
-  const SignTestResults r = computeSignTest(st.data.store, tailsFactor(st.options.signTwoTailed));
-  if (st.abortFlag) return;
-  if (r.z == core::blankValue) {
-    report::writeReportLine(st, "\r\n*** Unable to calculate this statistic ***");
-    return;
-  }
-  writeSignTest(st, r);
+data::PairAccumulation streamSignTest(core::ProgramState&) {
+  auto counts = std::make_shared<SignTestResults>();
+  return {[counts](int32_t, double x, double y) { addSignPair(*counts, x, y); },
+          [counts](core::ProgramState& st, const data::PairTally&, const data::PairWalk&) {
+            const SignTestResults r =
+                computeSignTest(*counts, tailsFactor(st.options.signTwoTailed));
+            if (r.z == core::blankValue) {
+              report::writeReportLine(st, "\r\n*** Unable to calculate this statistic ***");
+              return;
+            }
+            writeSignTest(st, r);
+          }};
 }
 
 }  // namespace procedures

@@ -2,6 +2,7 @@
 // normal approximation.
 #pragma once
 #include "core/program_state.h"
+#include "data/pair_stream.h"
 
 namespace procedures {
 
@@ -11,16 +12,25 @@ struct SignTestResults {
   double plusCount = 0;   // x < y
   double z = core::blankValue;  // blankValue when every pair is tied
   double p = core::blankValue;  // tails factor times Q(|z|)
+  double ties = 0;        // x = y
 };
 
-SignTestResults computeSignTest(const core::ValueStore& store, double tails);
+// The counts while pairs are added; z and p are left for computeSignTest.
+inline void addSignPair(SignTestResults& r, double x, double y) {
+  r.cases += 1;
+  if (x > y) r.minusCount += 1;
+  else if (x < y) r.plusCount += 1;
+  else r.ties += 1;
+}
 
-// Z of the store's pairs, or blankValue.
-double signZ(const core::ProgramState& st);
+// z and p of the counts added.
+SignTestResults computeSignTest(const SignTestResults& counts, double tails);
+// The same of the store's pairs.
+SignTestResults computeSignTest(const core::ValueStore& store, double tails);
 
 void writeSignTest(core::ProgramState& st, const SignTestResults& r);
 
-// The report of the current pair (command 503).
-void runSignTest(core::ProgramState& st);
+// Command 503, one pair: counts while the pair is read, then reports.
+data::PairAccumulation streamSignTest(core::ProgramState& st);
 
 }  // namespace procedures

@@ -6,47 +6,79 @@
 #include <string>
 
 #include "core/program_state.h"
+#include "data/pair_stream.h"
+#include "procedures/regression_sums.h"
 #include "procedures/univariate_stats.h"
 
 namespace procedures {
 
-// Every result held to 6-byte real precision; blankValue where it cannot be
-// computed. The records' variances are finished.
-struct TTestResults {
+// The pairs' sums while they are added.
+struct TTestAccumulator {
+  bool independent = true;
+  int16_t group1 = 0, group2 = 0;
   // Independent: 0 every used y, 1 and 2 the y of the two groups.
   // Paired: 0 the differences x - y, 1 the x values, 2 the y values.
   std::array<MomentRecord, 3> records{};
+  double scale = 0;                // paired: the largest magnitude of a value
+  RegressionAccumulator xWithY;    // paired: for the correlation of X and Y
+};
+
+// Independent with the group codes g1 and g2, else paired.
+TTestAccumulator startTTest(bool independent, int16_t g1, int16_t g2);
+void addTTestPair(TTestAccumulator& a, double x, double y);
+
+// Every result held to 6-byte real precision where the report prints it so;
+// blankValue where it cannot be computed. The records' variances are finished.
+struct TTestResults {
+  std::array<MomentRecord, 3> records{};  // as in the accumulator
+  // Standard deviation and standard error of each record's values.
+  std::array<double, 3> standardDeviation{}, standardError{};
   // Separate-variance t, or the paired t: +-99 for equal differences other
   // than 0, blankValue when every difference is 0.
   double t = core::blankValue;
-  double pooledT = core::blankValue;
+  // Independent: the pooled-variance t and its probability (N1 + N2 - 2
+  // degrees of freedom), the separate-variance estimate's degrees of freedom
+  // and probability, the larger group variance over the smaller with its
+  // two-tailed probability. Paired: probability is that of t (N - 1 degrees
+  // of freedom), r the correlation of X and Y and rProbability its own.
+  double pooledT = core::blankValue, pooledDf = core::blankValue;
+  double pooledProbability = core::blankValue;
   double separateDf = core::blankValue;
-  // Degrees of freedom of t (the separate estimate's, or pairs - 1 when
-  // paired) and its one-tailed probability.
-  double df = core::blankValue;
-  double p = core::blankValue;
-  double varianceRatio = core::blankValue;  // the larger group variance over the smaller
-  bool firstVariesMore = false;             // group 1 has the larger variance (F's numerator)
+  double probability = core::blankValue;
+  double varianceRatio = core::blankValue;
+  double varianceRatioProbability = core::blankValue;
+  bool firstVariesMore = false;  // group 1 has the larger variance (F's numerator)
+  double r = core::blankValue, rProbability = core::blankValue;
+  // Paired, over the differences: mean, standard deviation and standard error
+  // (blankValue without cases) and N - 1 (negative without cases).
+  double differenceMean = core::blankValue, differenceSd = core::blankValue;
+  double differenceSe = core::blankValue;
+  int32_t df = -1;
 };
 
-// The t of the store's pairs: independent with the group codes g1 and g2, else
-// paired. t is blankValue when group 1 or group 2 (paired: X or Y) does not vary.
-TTestResults tTestValue(const core::ValueStore& store, bool independent, int16_t g1, int16_t g2);
+// The t-test of the pairs added; tails (1 or 2) scales every t and r
+// probability. t is blankValue when group 1 or group 2 (paired: X or Y)
+// does not vary.
+TTestResults computeTTest(const TTestAccumulator& a, int tails);
+// The same of the store's pairs.
+TTestResults computeTTest(const core::ValueStore& store, bool independent, int16_t g1, int16_t g2,
+                          int tails);
 
-// Count, mean, standard deviation and standard error of a finished record; ""
-// when it is empty.
-std::string groupSummaryText(const core::ProgramState& st, const MomentRecord& r, int decimals);
+// Count, mean, standard deviation and standard error of record g; "" when it
+// is empty.
+std::string groupSummaryText(const core::ProgramState& st, const TTestResults& res, int g,
+                             int decimals);
 
 // The report of one pair: the group lines and the pooled and separate estimates.
 void writeIndependentReport(core::ProgramState& st, const TTestResults& res, int xVariable,
                             int decimals);
-// The report of one pair: X, Y, then the differences with r and t; r is
-// blankValue when X or Y does not vary.
-void writePairedReport(core::ProgramState& st, const TTestResults& res, double r, int xVariable,
+// The report of one pair: X, Y, then the differences with r and t.
+void writePairedReport(core::ProgramState& st, const TTestResults& res, int xVariable,
                        int yVariable, int xDecimals, int yDecimals);
 
-// Command 402: every X variable (outer) with every Y variable (inner), a
-// variable with itself passed over.
-void runTTest(core::ProgramState& st);
+// Command 402, one pair: accumulates while the pair is read, then reports.
+data::PairAccumulation streamTTest(core::ProgramState& st);
+// Its title, by the design the options choose.
+const char* tTestTitle(const core::OptionSet& options);
 
 }  // namespace procedures

@@ -45,11 +45,11 @@ double estimate(int code, core::ValueStore& store, const core::OptionSet& o, Est
     case 12:
     case 14:
     case 15: {
-      const TTestResults t =
-          tTestValue(store, o.ttestIndependent != 0, o.ttestGroup1, o.ttestGroup2);
+      const TTestResults t = computeTTest(store, o.ttestIndependent != 0, o.ttestGroup1,
+                                           o.ttestGroup2, 1);
       const MomentRecord &a = t.records[1], &b = t.records[2];
       if (code == 12) {
-        work.probability = t.p;
+        work.probability = t.probability;
         return t.t;
       }
       if (a.n == 0 || b.n == 0) return core::blankValue;
@@ -57,8 +57,8 @@ double estimate(int code, core::ValueStore& store, const core::OptionSet& o, Est
     }
     case 13: {
       const GroupingRule rule{true, o.onewayRangeLow, o.onewayRangeHigh, false};
-      const OneWayResults r = oneWayF(store, rule);
-      work.probability = r.p;
+      const OneWayResults r = computeOneWay(store, rule, 0);
+      work.probability = r.fProbability;
       return r.f;
     }
     case 16: {

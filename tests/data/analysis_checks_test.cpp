@@ -62,9 +62,7 @@ TEST(AnalysisChecks, ComputableAndGroups) {
   };
   for (const Case& c : cases) {
     AnalysisFixture f({"A"});
-    f.st->run.groupCount = c.groups;
-    f.st->run.tooManyValues = c.tooMany;
-    EXPECT_EQ(data::checkGroups(*f.st, c.x), c.report.empty());
+    EXPECT_EQ(data::checkGroups(*f.st, c.groups, c.tooMany, c.x), c.report.empty());
     EXPECT_EQ(f.report(), c.report);
   }
   AnalysisFixture f({"A"});

@@ -152,7 +152,8 @@ struct CrosstabReport : ::testing::Test {
     fx.st->options.crosstabContentList.set(contents);
     fx.st->data.store = s;
     const CrosstabTable t = sortedTable(s);
-    procedures::writeCrosstabTable(*fx.st, t, 1, 2, {});
+    const auto cells = procedures::computeCrosstabCells(t, procedures::requestedContents(contents));
+    procedures::writeCrosstabTable(*fx.st, t, cells, 1, 2, {}, s.printDecimalsX, s.printDecimalsY);
     return fresh();
   }
   std::string statisticsReport(const std::vector<std::vector<int>>& cells, const std::string& list) {

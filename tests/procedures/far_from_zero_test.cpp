@@ -27,10 +27,10 @@ core::ValueStore storeOf(const std::vector<std::pair<double, double>>& pairs) {
 // SSB 13.5, SSW 4, SST 17.5, F 13.5; moving y up by 1e6 changes none of them.
 TEST(FarFromZero, OnewayOfTheWorkedExampleMovedUp) {
   for (double shift : {0.0, 1e6, 1e9, 1e12}) {
-    const procedures::OneWayResults r = procedures::oneWayF(
+    const procedures::OneWayResults r = procedures::computeOneWay(
         storeOf({{1, shift + 1}, {1, shift + 2}, {1, shift + 3}, {2, shift + 4}, {2, shift + 5},
                  {2, shift + 6}}),
-        {});
+        {}, 0);
     EXPECT_DOUBLE_EQ(r.ssBetween, 13.5) << shift;
     EXPECT_DOUBLE_EQ(r.ssWithin, 4) << shift;
     EXPECT_DOUBLE_EQ(r.ssTotal, 17.5) << shift;
@@ -84,7 +84,7 @@ TEST(FarFromZero, OnewayAccuracySuites) {
       const double heldSsw = double(d.n * heldSq - heldGroupSquares) / (d.n * unit2);
       const double heldF = (heldSsb / (d.k - 1)) / (heldSsw / (kn - d.k));
 
-      const procedures::OneWayResults r = procedures::oneWayF(s, {});
+      const procedures::OneWayResults r = procedures::computeOneWay(s, {}, 0);
       const double exactTolerance = offset >= 1e12 ? 1e-3 : 1e-8;
       EXPECT_NEAR(r.ssBetween, ssb, exactTolerance * ssb) << d.k << "x" << d.n << " at " << offset;
       EXPECT_NEAR(r.ssWithin, ssw, exactTolerance * ssw) << d.k << "x" << d.n << " at " << offset;
@@ -134,7 +134,7 @@ TEST(FarFromZero, RepeatedValueHasNoVariation) {
     EXPECT_EQ(procedures::cellCorrelation(cell, true, true).r, blank) << value;
     // Groups 1 and 2 of X, each with the repeated value: no variance to test.
     const procedures::TTestResults t =
-        procedures::tTestValue(storeOf({{1, value}, {1, value}, {2, value}, {2, value}}), true, 1, 2);
+        procedures::computeTTest(storeOf({{1, value}, {1, value}, {2, value}, {2, value}}), true, 1, 2, 2);
     EXPECT_EQ(t.t, blank) << value;
     EXPECT_EQ(t.records[1].variance, 0) << value;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "../support/stored_pairs.h"
 #include "numeric/ranking.h"
 #include "numeric/sorting.h"
 #include "report/report_writer.h"
@@ -102,7 +103,7 @@ TEST(SignTest, CountsAndEveryPairTied) {
     EXPECT_NEAR(r.z, c.z, 1e-6);
   }
   Pair tied(pairsOf({1, 1}, {1, 1}));
-  procedures::runSignTest(tied.st());
+  testing_support::runOnStoredPairs(tied.st(), procedures::streamSignTest);
   EXPECT_EQ(tied.report(), "\r\n*** Unable to calculate this statistic ***\r\n");
 }
 
@@ -352,7 +353,7 @@ TEST(GroupLimit, KruskalWallisAndMedianTest) {
       p.st().options.kwRangeLow = 1;
       p.st().options.kwRangeHigh = 300;
       procedures::runKruskalWallis(p.st());
-      EXPECT_EQ(p.st().run.groupCount, 250);
+      EXPECT_EQ(procedures::computeKruskalWallis(p.st().data.store, 1).groupCount(), 250) << k;
       EXPECT_EQ(p.report() == tooMany, k == 251) << k;
     }
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "../support/stored_pairs.h"
 #include "numeric/distributions.h"
 #include "procedures/regression.h"
 
@@ -55,7 +56,7 @@ struct RegressionReport : ::testing::Test {
     st.options.regrPlotResiduals = plots;
     st.options.regrConfidenceLevel = 95;
     st.data.store = pairs(xy);
-    procedures::runRegression(st);
+    testing_support::runOnStoredPairs(st, procedures::streamRegression);
     return fx.report();
   }
 };

@@ -109,12 +109,12 @@ TEST(Estimators, CentredRankStatisticsAreZero) {
 TEST(Estimators, StudentTProbabilityUsesTheTestsDegreesOfFreedom) {
   Sample s;
   double t = s.estimate(12);
-  EXPECT_NEAR(procedures::tTestValue(s.store, true, 1, 2).df, 5.0015094340, 1e-6);
+  EXPECT_NEAR(procedures::computeTTest(s.store, true, 1, 2, 1).separateDf, 5.0015094340, 1e-6);
   EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.1310960425, 2e-4);
   s.o.ttestIndependent = 0;
   t = s.estimate(12);
   EXPECT_NEAR(t, -5.4745660820, 1e-6);
-  EXPECT_EQ(procedures::tTestValue(s.store, false, 1, 2).df, 7);
+  EXPECT_EQ(procedures::computeTTest(s.store, false, 1, 2, 1).df, 7);
   EXPECT_NEAR(simulation::testProbability(12, t, s.work), 0.0004656653, 2e-5);
 }
 

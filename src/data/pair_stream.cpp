@@ -1,0 +1,54 @@
+#include "data/pair_stream.h"
+
+#include "report/indicator.h"
+#include "screen/screen.h"
+
+namespace data {
+
+int pairVariableX(const core::ProgramState& st, int x) {
+  return st.data.xList.vars[size_t(st.keyboardMode ? 1 : x)];
+}
+
+int pairVariableY(const core::ProgramState& st, int y) {
+  return st.data.yList.vars[size_t(st.keyboardMode ? 1 : y)];
+}
+
+bool pairReadable(const core::ProgramState& st, int x, int y) {
+  const auto& vars = st.data.dict.variables;
+  const uint8_t tx = vars[size_t(pairVariableX(st, x))].type;
+  const uint8_t ty = vars[size_t(pairVariableY(st, y))].type;
+  return (core::isNumericType(tx) && core::isNumericType(ty)) ||
+         (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
+}
+
+PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit) {
+  PairTally t;
+  const auto& vars = st.data.dict.variables;
+  if (!pairReadable(st, x, y)) return t;
+  forEachValidPair(
+      st, x, y,
+      [&](int32_t number, double a, double b) {
+        ++t.pairs;
+        visit(number, a, b);
+      },
+      [&] { ++t.sysMissingCount; });
+  const auto& c = st.screen.colours;
+  report::showIndicator(st, "WAIT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
+  t.printDecimalsX = vars[size_t(pairVariableX(st, x))].decimals;
+  t.printDecimalsY = vars[size_t(pairVariableY(st, y))].decimals;
+  return t;
+}
+
+PairTally tallyOfStore(const core::ValueStore& store) {
+  return {store.pairCount(), store.sysMissingCount, store.printDecimalsX, store.printDecimalsY};
+}
+
+void walkStore(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
+               const PairVisit& visit) {
+  for (int32_t k = 1; k <= store.pairCount(); ++k) {
+    const core::ValueEntry& e = store.at(k);
+    visit(size_t(k) <= caseNumbers.size() ? caseNumbers[size_t(k - 1)] : k, e.first, e.second);
+  }
+}
+
+}  // namespace data

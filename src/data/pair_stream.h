@@ -1,0 +1,92 @@
+// The valid pairs of a pair procedure read as the cases go by, for the
+// procedures that need no order: they accumulate while the case loop runs and
+// nothing is gathered into the value store.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/program_state.h"
+#include "data/case_block.h"
+#include "data/case_loop.h"
+
+namespace data {
+
+// What a walk over a pair's cases leaves besides the pairs themselves: what
+// the value store says of a collection.
+struct PairTally {
+  int32_t pairs = 0;
+  int32_t sysMissingCount = 0;  // keyboard rows with only one of their two values
+  uint8_t printDecimalsX = 0, printDecimalsY = 0;  // decimals of the analysed variables
+};
+
+// The dictionary numbers of the variables of X-list position x and Y-list
+// position y; in keyboard mode, the two keyboard variables whatever x and y.
+int pairVariableX(const core::ProgramState& st, int x);
+int pairVariableY(const core::ProgramState& st, int y);
+
+// False for a pair whose cases are not read: a variable that is not numeric
+// (with string variables allowed: a memo field).
+bool pairReadable(const core::ProgramState& st, int x, int y);
+
+// Walks the pairs of X-list position x and Y-list position y: visit(case
+// number, x value, y value) for each selected, complete case, in the data
+// set's order (the case number counts from 1 and leaves out deleted records;
+// in keyboard mode it is the row); oneMissing() for a keyboard row that has
+// only one of its two values. Keyboard data are not filtered by the selection.
+template <class Visit, class OneMissing>
+void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
+                      OneMissing&& oneMissing) {
+  auto& d = st.data;
+  const int vx = pairVariableX(st, x), vy = pairVariableY(st, y);
+  if (st.keyboardMode) {
+    for (int r = 1; r <= core::keyboardRows; ++r) {
+      const double a = d.keyboard.rows[size_t(r)][size_t(vx - core::keyboardVar1)];
+      const double b = d.keyboard.rows[size_t(r)][size_t(vy - core::keyboardVar1)];
+      const bool ma = a == core::systemMissing, mb = b == core::systemMissing;
+      if (!ma && !mb) visit(int32_t(r), a, b);
+      else if (ma != mb) oneMissing();
+    }
+    return;
+  }
+  forEachSelectedCase(st, [&](int r) {
+    const auto& block = d.block;
+    if (isCaseComplete(st, r, x, y))
+      visit(block.casesRead - block.deletedSkipped - block.rowsFilled + r, block.slot(r, vx),
+            block.slot(r, vy));
+    return true;
+  });
+}
+
+// A pair's visitor: case number, x, y.
+using PairVisit = std::function<void(int32_t, double, double)>;
+
+// Reads the pair's cases once, handing each valid pair to visit, and returns
+// the tally; nothing is read from a pair that is not readable (and the
+// indicator is left alone). The walk stops
+// with the abort flag (Escape), as the collection does; the activity indicator
+// says WAIT at its end.
+PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit);
+
+// Hands the same pairs again, in the same order, to a visitor (a second pass
+// for what needs the first pass's results, such as residuals).
+using PairWalk = std::function<void(const PairVisit&)>;
+
+// A procedure that accumulates while its pair's cases are read: `add` takes
+// every valid pair, `write` computes and reports once the heading and the
+// checks are written. Made afresh for every pair.
+struct PairAccumulation {
+  PairVisit add;
+  std::function<void(core::ProgramState&, const PairTally&, const PairWalk&)> write;
+};
+using StreamedProcedure = PairAccumulation (*)(core::ProgramState&);
+
+// The tally of the pairs collected into the value store.
+PairTally tallyOfStore(const core::ValueStore& store);
+
+// Hands the store's pairs to visit: entry k with caseNumbers[k - 1], or with k
+// when there are fewer numbers.
+void walkStore(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
+               const PairVisit& visit);
+
+}  // namespace data
