@@ -135,6 +135,7 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
 void convertLoop(SlabRing& ring) {
   auto fields = std::make_unique<TextFields>();
   TextSource src;
+  src.buffer = {};  // it only ever borrows a slab's text
   std::unique_lock<std::mutex> hold(ring.lock);
   for (;;) {
     Slab* next = nullptr;

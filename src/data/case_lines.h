@@ -25,7 +25,7 @@ struct CaseLineTotals {
 
 // Text of one slab, and the least text left after the header for which the
 // translation runs on several threads.
-inline constexpr size_t caseSlabBytes = size_t(1) << 17;
+inline constexpr size_t caseSlabBytes = size_t(1) << 16;
 inline constexpr size_t parallelTextBytes = size_t(2) << 20;
 
 // Converting threads: ORDINEX_THREADS (1 to 16) when set, else the cores, at
