@@ -158,7 +158,7 @@ namespace {
 
 // What the first reading of the pairs gathers.
 struct RegressionPass {
-  RegressionAccumulator sums;
+  PairSums sums;
   ScatterRange range;
 };
 
@@ -196,7 +196,7 @@ void writeRegressionPair(core::ProgramState& st, const RegressionPass& pass,
 data::PairAccumulation streamRegression(core::ProgramState&) {
   auto pass = std::make_shared<RegressionPass>();
   return {[pass](int32_t, double x, double y) {
-            addRegressionPair(pass->sums, x, y);
+            addPair(pass->sums, x, y);
             widenScatterRange(pass->range, x, y);
           },
           [pass](core::ProgramState& st, const data::PairTally& tally, const data::PairWalk& pairs) {

@@ -1,12 +1,10 @@
 #include "procedures/regression_sums.h"
 
-#include <cmath>
-
 #include "numeric/real48.h"
 
 namespace procedures {
 
-RegressionSums finishRegression(const RegressionAccumulator& a) {
+RegressionSums finishRegression(const PairSums& a) {
   RegressionSums s;
   if (a.count == 0) return s;
   s.ssX = a.ssX;
@@ -14,18 +12,19 @@ RegressionSums finishRegression(const RegressionAccumulator& a) {
   s.spXY = a.spXY;
   s.meanX = a.originX + a.meanX;
   s.meanY = a.originY + a.meanY;
-  if (a.xVaries && a.yVaries && s.ssX > 0 && s.ssY > 0) {
+  const double r = pearsonR(a);
+  if (r != core::blankValue) {
     s.slope = s.spXY / s.ssX;
     // Through the centred means: the origins' part cancels no digits of the line.
     s.intercept = a.originY + (a.meanY - s.slope * a.meanX) - s.slope * a.originX;
-    s.r = numeric::roundReal48(s.spXY / std::sqrt(s.ssX * s.ssY));
+    s.r = numeric::roundReal48(r);
   }
   return s;
 }
 
 RegressionSums accumulateRegression(const core::ValueStore& store) {
-  RegressionAccumulator a;
-  for (const core::ValueEntry& e : store.entries) addRegressionPair(a, e.first, e.second);
+  PairSums a;
+  for (const core::ValueEntry& e : store.entries) addPair(a, e.first, e.second);
   return finishRegression(a);
 }
 

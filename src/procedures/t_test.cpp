@@ -39,7 +39,7 @@ void addTTestPair(TTestAccumulator& a, double x, double y) {
     addObservation(second, y);
     addObservation(all, x - y);
     a.scale = std::max({a.scale, std::fabs(x), std::fabs(y)});
-    addRegressionPair(a.xWithY, x, y);
+    addPair(a.xWithY, x, y);
   }
 }
 

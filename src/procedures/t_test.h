@@ -20,7 +20,7 @@ struct TTestAccumulator {
   // Paired: 0 the differences x - y, 1 the x values, 2 the y values.
   std::array<MomentRecord, 3> records{};
   double scale = 0;                // paired: the largest magnitude of a value
-  RegressionAccumulator xWithY;    // paired: for the correlation of X and Y
+  PairSums xWithY;    // paired: for the correlation of X and Y
 };
 
 // Independent with the group codes g1 and g2, else paired.
