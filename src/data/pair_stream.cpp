@@ -21,6 +21,11 @@ bool pairReadable(const core::ProgramState& st, int x, int y) {
          (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
 }
 
+void showPairWait(core::ProgramState& st) {
+  const auto& c = st.screen.colours;
+  report::showIndicator(st, "WAIT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
+}
+
 PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit) {
   PairTally t;
   const auto& vars = st.data.dict.variables;
@@ -30,10 +35,10 @@ PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& vis
       [&](int32_t number, double a, double b) {
         ++t.pairs;
         visit(number, a, b);
+        return true;
       },
       [&] { ++t.sysMissingCount; });
-  const auto& c = st.screen.colours;
-  report::showIndicator(st, "WAIT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
+  showPairWait(st);
   t.printDecimalsX = vars[size_t(pairVariableX(st, x))].decimals;
   t.printDecimalsY = vars[size_t(pairVariableY(st, y))].decimals;
   return t;

@@ -31,9 +31,10 @@ bool pairReadable(const core::ProgramState& st, int x, int y);
 
 // Walks the pairs of X-list position x and Y-list position y: visit(case
 // number, x value, y value) for each selected, complete case, in the data
-// set's order (the case number counts from 1 and leaves out deleted records;
-// in keyboard mode it is the row); oneMissing() for a keyboard row that has
-// only one of its two values. Keyboard data are not filtered by the selection.
+// set's order, until it returns false (the case number counts from 1 and
+// leaves out deleted records; in keyboard mode it is the row); oneMissing()
+// for a keyboard row that has only one of its two values. Keyboard data are
+// not filtered by the selection.
 template <class Visit, class OneMissing>
 void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
                       OneMissing&& oneMissing) {
@@ -44,22 +45,29 @@ void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
       const double a = d.keyboard.rows[size_t(r)][size_t(vx - core::keyboardVar1)];
       const double b = d.keyboard.rows[size_t(r)][size_t(vy - core::keyboardVar1)];
       const bool ma = a == core::systemMissing, mb = b == core::systemMissing;
-      if (!ma && !mb) visit(int32_t(r), a, b);
-      else if (ma != mb) oneMissing();
+      if (!ma && !mb) {
+        if (!visit(int32_t(r), a, b)) return;
+      } else if (ma != mb) {
+        oneMissing();
+      }
     }
     return;
   }
   forEachSelectedCase(st, [&](int r) {
+    // A row's case number counts the cases read before its block and the
+    // rows before it, leaving out deleted records.
     const auto& block = d.block;
-    if (isCaseComplete(st, r, x, y))
-      visit(block.casesRead - block.deletedSkipped - block.rowsFilled + r, block.slot(r, vx),
-            block.slot(r, vy));
-    return true;
+    return !isCaseComplete(st, r, x, y) ||
+           visit(block.casesRead - block.deletedSkipped - block.rowsFilled + r, block.slot(r, vx),
+                 block.slot(r, vy));
   });
 }
 
 // A pair's visitor: case number, x, y.
 using PairVisit = std::function<void(int32_t, double, double)>;
+
+// Shows WAIT in the activity indicator, as a pair's reading ends.
+void showPairWait(core::ProgramState& st);
 
 // Reads the pair's cases once, handing each valid pair to visit, and returns
 // the tally; nothing is read from a pair that is not readable (and the

@@ -9,9 +9,8 @@
 #include "data/case_block.h"
 #include "data/case_loop.h"
 #include "data/memory.h"
+#include "data/pair_stream.h"
 #include "data/sorted_runs.h"
-#include "report/indicator.h"
-#include "screen/screen.h"
 
 namespace data {
 
@@ -102,11 +101,6 @@ void finishRuns(core::ProgramState& st) {
   s.chargedBytes = 0;
 }
 
-void showWait(core::ProgramState& st) {
-  const auto& c = st.screen.colours;
-  report::showIndicator(st, "WAIT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
-}
-
 }  // namespace
 
 void collectValues(core::ProgramState& st, int v) {
@@ -134,59 +128,22 @@ void collectValues(core::ProgramState& st, int v) {
       });
     }
   }
-  showWait(st);
+  showPairWait(st);
   s.printDecimalsX = d.dict.variables[v].decimals;
 }
-
-namespace {
-
-// Walks the pairs of X-list position x and Y-list position y: visit(case
-// number, x value, y value) for each selected, complete case until it returns
-// false; oneMissing() for a keyboard row that has only one of its two values.
-template <class Visit, class OneMissing>
-void forEachPair(core::ProgramState& st, int x, int y, Visit&& visit, OneMissing&& oneMissing) {
-  auto& d = st.data;
-  int vx = d.xList.vars[st.keyboardMode ? 1 : x], vy = d.yList.vars[st.keyboardMode ? 1 : y];
-  if (st.keyboardMode) {
-    for (int r = 1; r <= core::keyboardRows; ++r) {
-      double a = d.keyboard.rows[r][vx - core::keyboardVar1];
-      double b = d.keyboard.rows[r][vy - core::keyboardVar1];
-      bool ma = a == core::systemMissing, mb = b == core::systemMissing;
-      if (!ma && !mb) {
-        if (!visit(r, a, b)) break;
-      } else if (ma != mb) {
-        oneMissing();
-      }
-    }
-  } else {
-    forEachSelectedCase(st, [&](int r) {
-      // A row's case number counts the cases read before its block and the
-      // rows before it, leaving out deleted records.
-      const auto& b = d.block;
-      const int32_t number = b.casesRead - b.deletedSkipped - b.rowsFilled + r;
-      return !isCaseComplete(st, r, x, y) || visit(number, b.slot(r, vx), b.slot(r, vy));
-    });
-  }
-}
-
-}  // namespace
 
 void collectPairs(core::ProgramState& st, int x, int y) {
   auto& d = st.data;
   auto& s = d.store;
   const auto& vars = d.dict.variables;
-  int vx = d.xList.vars[st.keyboardMode ? 1 : x], vy = d.yList.vars[st.keyboardMode ? 1 : y];
-  uint8_t tx = vars[vx].type, ty = vars[vy].type;
-  bool acceptable = (core::isNumericType(tx) && core::isNumericType(ty)) ||
-                    (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
-  if (!startCollection(st, acceptable)) return;
-  forEachPair(
+  if (!startCollection(st, pairReadable(st, x, y))) return;
+  forEachValidPair(
       st, x, y, [&](int32_t, double a, double b) { return append(st, a, b, s.runColumn != 0); },
       [&] { ++s.sysMissingCount; });
   finishRuns(st);
-  showWait(st);
-  s.printDecimalsX = vars[vx].decimals;
-  s.printDecimalsY = vars[vy].decimals;
+  showPairWait(st);
+  s.printDecimalsX = vars[size_t(pairVariableX(st, x))].decimals;
+  s.printDecimalsY = vars[size_t(pairVariableY(st, y))].decimals;
 }
 
 void replaceByDifferences(core::ValueStore& store) {
@@ -200,7 +157,7 @@ void replaceByDifferences(core::ValueStore& store) {
 
 std::vector<int32_t> pairCaseNumbers(core::ProgramState& st, int x, int y) {
   std::vector<int32_t> numbers;
-  forEachPair(
+  forEachValidPair(
       st, x, y,
       [&](int32_t number, double, double) {
         numbers.push_back(number);
