@@ -66,7 +66,8 @@ void writePairHeading(core::ProgramState& st, int yVariable, int xVariable,
     report::writeReportLine(st, ":  " + a.name + " " + joiner + " " + b.name);
     return;
   }
-  report::writeReportLine(st, "\r\n\r\n" + report::blanks(6) + report::padRight(a.name, 10) + la);
+  report::writeReportLine(st,
+                          "\r\n\r\n" + report::codedBlanks(6) + report::padRight(a.name, 10) + la);
   report::writeReportLine(st, report::padLeft(joiner, 6) + report::padRight(b.name, 10) + lb);
 }
 

@@ -53,16 +53,16 @@ AssociationPieces associationPieces(const core::ProgramState& st, bool exact,
                                     const AssociationCell& cell) {
   using namespace report;
   AssociationPieces pieces;
-  pieces.cases = blanks(4) + "(" + intToText(cell.cases, 5) + ")";
+  pieces.cases = codedBlanks(4) + "(" + intToText(cell.cases, 5) + ")";
   if (cell.value == core::blankValue) {
-    pieces.value = blanks(3) + "." + blanks(7);
-    pieces.probability = blanks(4) + "P= ." + blanks(3);
+    pieces.value = codedBlanks(3) + "." + codedBlanks(7);
+    pieces.probability = codedBlanks(4) + "P= ." + codedBlanks(3);
     return pieces;
   }
   pieces.value = formatNumber(st, cell.value, 8, 4);
   pieces.probability =
-      blanks(4) + "P=" + formatNumber(st, cell.probability, 5, 3).substr(1).substr(0, 5);
-  pieces.value += exact ? blanks(3) : starCode(cell.probability);
+      codedBlanks(4) + "P=" + formatNumber(st, cell.probability, 5, 3).substr(1).substr(0, 5);
+  pieces.value += exact ? codedBlanks(3) : starCode(cell.probability);
   return pieces;
 }
 
@@ -82,7 +82,7 @@ void runAssociationMatrix(core::ProgramState& st) {
   const int columns = d.yList.count;
   for (int first = 1; first <= columns && !st.abortFlag; first += perLine) {
     const int last = std::min(first + perLine - 1, columns);
-    std::string head = "\r\n" + blanks(10);
+    std::string head = "\r\n" + codedBlanks(10);
     for (int j = first; j <= last; ++j)
       head += padLeft(d.dict.variables[size_t(variableAt(d.yList, j))].name, 11);
     writeReportLine(st, head);
@@ -90,7 +90,7 @@ void runAssociationMatrix(core::ProgramState& st) {
     for (int row = 1; row <= d.xList.count && !st.abortFlag; ++row) {
       const int xv = variableAt(d.xList, row);
       writeReport(st, padRight(d.dict.variables[size_t(xv)].name, 13));
-      std::string casesLine = blanks(10), probabilityLine = blanks(10);
+      std::string casesLine = codedBlanks(10), probabilityLine = codedBlanks(10);
       for (int j = first; j <= last && !st.abortFlag; ++j) {
         st.run.pairX = int16_t(row);
         st.run.pairY = int16_t(j);

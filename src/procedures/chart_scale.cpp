@@ -45,8 +45,9 @@ int32_t chartUnit(int64_t m) {
 }
 
 void writeCountAxis(core::ProgramState& st, int32_t unit) {
-  report::writeReportLine(st, report::blanks(21) + "I.........I.........I.........I.........I.........I");
-  report::writeReport(st, report::blanks(21) + "0");
+  report::writeReportLine(
+      st, report::codedBlanks(21) + "I.........I.........I.........I.........I.........I");
+  report::writeReport(st, report::codedBlanks(21) + "0");
   for (int t = 1; t <= 5; ++t) report::writeReport(st, report::intToText(t * unit, 10));
   report::writeReportLine(st, "");
 }

@@ -21,7 +21,7 @@ namespace procedures {
 
 namespace {
 
-using report::blanks;
+using report::codedBlanks;
 
 const char* title = "CORRELATION MATRIX: Pearson";
 
@@ -91,8 +91,8 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
 void writeCrossProducts(core::ProgramState& st, const CorrelationResults& res) {
   const auto& vars = st.data.dict.variables;
   const BlockVariables& v = res.variables;
-  report::writeReportLine(st, "\r\nVariables" + blanks(13) + "Cases" + blanks(3) +
-                                  "Cross-Prod Dev" + blanks(3) + "Variance-Covar\r\n");
+  report::writeReportLine(st, "\r\nVariables" + codedBlanks(13) + "Cases" + codedBlanks(3) +
+                                  "Cross-Prod Dev" + codedBlanks(3) + "Variance-Covar\r\n");
   for (int i = 1; i <= res.rows; ++i) {
     for (int j = 1; j <= res.columns; ++j) {
       const int rv = v.rowVars[size_t(i - 1)], cv = v.columnVars[size_t(j - 1)];
@@ -116,20 +116,20 @@ void writeMatrix(core::ProgramState& st, const CorrelationResults& res) {
   const int perLine = columnsPerLine(st.options.outputWidth);
   for (int first = 1; first <= res.columns; first += perLine) {
     const int last = std::min(first + perLine - 1, res.columns);
-    std::string header = blanks(10);
+    std::string header = codedBlanks(10);
     for (int j = first; j <= last; ++j)
       header += report::padLeft(vars[size_t(v.columnVars[size_t(j - 1)])].name, 11);
     report::writeReportLine(st, header);
     report::writeReportLine(st, "");
     for (int i = 1; i <= res.rows; ++i) {
       std::string line1 = "  " + report::padRight(vars[size_t(v.rowVars[size_t(i - 1)])].name, 11);
-      std::string line2 = blanks(10), line3 = blanks(10);
+      std::string line2 = codedBlanks(10), line3 = codedBlanks(10);
       for (int j = first; j <= last; ++j) {
         const CellResult& c = res.at(i, j);
         if (c.r == core::blankValue) {
-          line1 += blanks(5) + "." + blanks(5);
+          line1 += codedBlanks(5) + "." + codedBlanks(5);
           line2 += "  (" + report::intToText(c.count, 5) + ")  ";
-          line3 += blanks(3) + "P= ." + blanks(4);
+          line3 += codedBlanks(3) + "P= ." + codedBlanks(4);
           continue;
         }
         line1 += report::formatNumber(st, c.r, 8, 4);
@@ -137,9 +137,9 @@ void writeMatrix(core::ProgramState& st, const CorrelationResults& res) {
           line1 += starCode(c.p, c.diagonal);
           continue;
         }
-        line1 += blanks(3);
-        line2 += blanks(4) + "(" + report::intToText(c.count, 5) + ")";
-        line3 += c.diagonal ? blanks(11) : blanks(4) + "P=" + probabilityText(st, c.p);
+        line1 += codedBlanks(3);
+        line2 += codedBlanks(4) + "(" + report::intToText(c.count, 5) + ")";
+        line3 += c.diagonal ? codedBlanks(11) : codedBlanks(4) + "P=" + probabilityText(st, c.p);
       }
       report::writeReportLine(st, line1);
       if (exact) {
@@ -202,12 +202,12 @@ void runKeyboardForm(core::ProgramState& st) {
   data::collectPairs(st, 1, 1);
   const CellResult c = keyboardCorrelation(st.data.store, st.options.twoTailed != 0);
   const auto& vars = st.data.dict.variables;
-  report::writeReportLine(st, blanks(10) + vars[size_t(st.data.xList.vars[1])].name + "\r\n");
+  report::writeReportLine(st, codedBlanks(10) + vars[size_t(st.data.xList.vars[1])].name + "\r\n");
   report::writeReportLine(st, report::padRight(vars[size_t(st.data.yList.vars[1])].name, 8) + " " +
                                   report::formatNumber(st, c.r, 8, 4));
   if (st.options.corrExactProb) {
-    report::writeReportLine(st, blanks(11) + "(" + report::intToText(c.count, 5) + ")");
-    report::writeReportLine(st, blanks(11) + "P=" + probabilityText(st, c.p));
+    report::writeReportLine(st, codedBlanks(11) + "(" + report::intToText(c.count, 5) + ")");
+    report::writeReportLine(st, codedBlanks(11) + "P=" + probabilityText(st, c.p));
   } else {
     std::string stars = significanceStars(c.p);
     stars.erase(stars.find_last_not_of(' ') + 1);

@@ -80,7 +80,7 @@ void writePage(core::ProgramState& st, const PageContext& c, const Page& pg) {
   auto secondHalfOfLabels = [&](std::string& text) {
     for (int j = pg.first; j <= pg.last; ++j) {
       const std::string l = columnLabel(j);
-      text += l.empty() ? report::blanks(9) + bar
+      text += l.empty() ? report::codedBlanks(9) + bar
                         : " " + report::padRight(labelPart(l, 9, 8), 8) + bar;
     }
   };
@@ -89,7 +89,7 @@ void writePage(core::ProgramState& st, const PageContext& c, const Page& pg) {
       crlf + report::padRight(dict.variables[size_t(yVar)].name + "->", 12) + "Count  " + bar;
   for (int j = pg.first; j <= pg.last; ++j) {
     const std::string l = columnLabel(j);
-    open += l.empty() ? report::blanks(9) + bar
+    open += l.empty() ? report::codedBlanks(9) + bar
                       : " " + report::padRight(labelPart(l, 1, 8), 8) + bar;
   }
   for (size_t k = 0; k < contents.size(); ++k) {
@@ -99,16 +99,16 @@ void writePage(core::ProgramState& st, const PageContext& c, const Page& pg) {
   }
   report::writeReportLine(st, open);
   if (contents.empty()) {
-    std::string l = report::blanks(19) + bar;
+    std::string l = report::codedBlanks(19) + bar;
     secondHalfOfLabels(l);
     report::writeReportLine(st, l);
   }
 
-  std::string values = report::blanks(19) + bar;
+  std::string values = report::codedBlanks(19) + bar;
   for (int j = pg.first; j <= pg.last; ++j)
     values += formatCategoryValue(st, yVar, t.columnValues[size_t(j - 1)], 8, c.yDecimals) +
               " " + bar;
-  if (pg.isLast) values += report::blanks(3) + "Total";
+  if (pg.isLast) values += report::codedBlanks(3) + "Total";
   report::writeReportLine(st, values);
 
   std::string rule = report::padRight(dict.variables[size_t(xVar)].name, 10) + lineOf(9);
@@ -120,22 +120,23 @@ void writePage(core::ProgramState& st, const PageContext& c, const Page& pg) {
   for (int i = 1; i <= t.rows(); ++i) {
     const double rowValue = t.rowValues[size_t(i - 1)];
     const uint32_t rowTotal = t.rowTotals[size_t(i - 1)];
-    std::string countLine =
-        report::blanks(10) + formatCategoryValue(st, xVar, rowValue, 8, c.xDecimals) + " " + bar;
+    std::string countLine = report::codedBlanks(10) +
+                            formatCategoryValue(st, xVar, rowValue, 8, c.xDecimals) + " " + bar;
     for (int j = pg.first; j <= pg.last; ++j) {
       const uint32_t n = t.count(i, j);
-      countLine += n > 0 ? report::intToText(int32_t(n), 8) + " " + bar : report::blanks(9) + bar;
+      countLine +=
+          n > 0 ? report::intToText(int32_t(n), 8) + " " + bar : report::codedBlanks(9) + bar;
     }
     if (pg.isLast) countLine += report::intToText(int32_t(rowTotal), 8);
     report::writeReportLine(st, countLine);
 
     const std::string label = data::valueLabelOf(labels.rows, rowValue);
     const std::string labelStart =
-        label.empty() ? report::blanks(19) + bar
+        label.empty() ? report::codedBlanks(19) + bar
                       : "  " + report::padRight(labelPart(label, 1, 16), 16) + " " + bar;
     const double rowPercent = c.cells.rowPercent[size_t(i - 1)];
     for (size_t k = 0; k < contents.size(); ++k) {
-      std::string l = k == 0 ? labelStart : report::blanks(19) + bar;
+      std::string l = k == 0 ? labelStart : report::codedBlanks(19) + bar;
       for (int j = pg.first; j <= pg.last; ++j)
         l += report::formatNumber(st, c.cells.values[k][size_t((i - 1) * t.columns() + j - 1)], 8, 1) +
              " " + bar;
@@ -144,23 +145,23 @@ void writePage(core::ProgramState& st, const PageContext& c, const Page& pg) {
     }
     if (contents.empty() && pg.isLast) {
       std::string l = labelStart;
-      for (int j = pg.first; j <= pg.last; ++j) l += report::blanks(9) + bar;
+      for (int j = pg.first; j <= pg.last; ++j) l += report::codedBlanks(9) + bar;
       report::writeReportLine(st, l + report::formatNumber(st, rowPercent, 8, 1));
     }
-    std::string r = i == t.rows() ? report::blanks(10) + lineOf(9) : report::blanks(19);
+    std::string r = i == t.rows() ? report::codedBlanks(10) + lineOf(9) : report::codedBlanks(19);
     for (int j = pg.first; j <= pg.last; ++j) r += cross + lineOf(9);
     report::writeReportLine(st, r + cross);
   }
 
-  std::string column = report::blanks(12) + "Column";
-  std::string total = report::blanks(13) + "Total";
+  std::string column = report::codedBlanks(12) + "Column";
+  std::string total = report::codedBlanks(13) + "Total";
   for (int j = pg.first; j <= pg.last; ++j) {
     column += report::intToText(int32_t(t.columnTotals[size_t(j - 1)]), 10);
     total += report::formatNumber(st, c.cells.columnPercent[size_t(j - 1)], 10, 1);
   }
   if (pg.isLast) {
     column += report::intToText(t.pairCount, 10);
-    total += report::blanks(5) + "100.0";
+    total += report::codedBlanks(5) + "100.0";
   }
   report::writeReportLine(st, column);
   report::writeReportLine(st, total);
@@ -266,16 +267,16 @@ void writeCrosstabTable(core::ProgramState& st, const CrosstabTable& t, const Cr
 
 void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s) {
   const std::string list = st.options.crosstabStatisticList.str();
-  using report::blanks;
+  using report::codedBlanks;
   using report::formatNumber;
   if (s.enoughCategories) {
     if (listRequests(list, "1")) {
-      report::writeReportLine(st, crlf + " Chi-Square" + blanks(4) + "D.F." + blanks(6) +
-                                      "Significance" + blanks(6) + "Min E.F." + blanks(6) +
-                                      "Cells with E.F. < 5");
-      report::writeReportLine(st, " ----------" + blanks(4) + "----" + blanks(6) +
-                                      "------------" + blanks(6) + "--------" + blanks(6) +
-                                      "------------------- " + crlf);
+      report::writeReportLine(st, crlf + " Chi-Square" + codedBlanks(4) + "D.F." + codedBlanks(6) +
+                                      "Significance" + codedBlanks(6) + "Min E.F." +
+                                      codedBlanks(6) + "Cells with E.F. < 5");
+      report::writeReportLine(st, " ----------" + codedBlanks(4) + "----" + codedBlanks(6) +
+                                      "------------" + codedBlanks(6) + "--------" +
+                                      codedBlanks(6) + "------------------- " + crlf);
       report::writeReportLine(
           st, formatNumber(st, s.chiSquare, 11, 4) + report::intToText(s.degreesOfFreedom, 8) +
                   formatNumber(st, s.significance, 15, 4) + formatNumber(st, s.minExpected, 17, 3) +
@@ -290,10 +291,12 @@ void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s
     return;
   }
   if (listRequests(list, "9")) {
-    report::writeReportLine(st, crlf + blanks(7) + "Statistic" + blanks(14) + "Symmetric" +
-                                    blanks(7) + "X Dependent" + blanks(7) + "Y Dependent");
-    report::writeReportLine(st, blanks(7) + "---------" + blanks(14) + "---------" + blanks(7) +
-                                    "-----------" + blanks(7) + "-----------" + crlf + crlf);
+    report::writeReportLine(st, crlf + codedBlanks(7) + "Statistic" + codedBlanks(14) +
+                                    "Symmetric" + codedBlanks(7) + "X Dependent" + codedBlanks(7) +
+                                    "Y Dependent");
+    report::writeReportLine(st, codedBlanks(7) + "---------" + codedBlanks(14) + "---------" +
+                                    codedBlanks(7) + "-----------" + codedBlanks(7) +
+                                    "-----------" + crlf + crlf);
     report::writeReportLine(st, "Somers' D " + formatNumber(st, s.somersSymmetric, 29, 5) +
                                     formatNumber(st, s.somersXDependent, 18, 5) +
                                     formatNumber(st, s.somersYDependent, 18, 5));
@@ -302,10 +305,10 @@ void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s
   if (!listRequests(list, "23678")) return;
   // The significance of the taus is that of one direction of association.
   const std::string oneTailed = " (1-tailed)";
-  report::writeReportLine(st, blanks(8) + "Statistic" + blanks(17) + "Value" + blanks(10) +
-                                  "Significance");
-  report::writeReportLine(st, blanks(8) + "---------" + blanks(17) + "-----" + blanks(10) +
-                                  "------------" + crlf);
+  report::writeReportLine(st, codedBlanks(8) + "Statistic" + codedBlanks(17) + "Value" +
+                                  codedBlanks(10) + "Significance");
+  report::writeReportLine(st, codedBlanks(8) + "---------" + codedBlanks(17) + "-----" +
+                                  codedBlanks(10) + "------------" + crlf);
   if (listRequests(list, "2"))
     report::writeReportLine(st, s.phi ? "Phi" + formatNumber(st, s.phiOrCramer, 35, 5)
                                       : "Cramer's V" + formatNumber(st, s.phiOrCramer, 29, 5));
@@ -324,10 +327,10 @@ void writeCrosstabStatistics(core::ProgramState& st, const CrosstabStatistics& s
 
 void writeInterRaterAgreement(core::ProgramState& st, const InterRaterAgreement& a) {
   report::writeReportLine(st, crlf + "  INTER-RATERS AGREEMENT" + crlf);
-  report::writeReport(st, report::blanks(4) + "Pct agreement = " +
-                              report::formatNumber(st, a.percent, 5, 1) + "%");
-  report::writeReportLine(st, report::blanks(8) + "Kappa = " +
-                                  report::formatNumber(st, a.kappa, 5, 1) + "%");
+  report::writeReport(st, report::codedBlanks(4) +
+                              "Pct agreement = " + report::formatNumber(st, a.percent, 5, 1) + "%");
+  report::writeReportLine(
+      st, report::codedBlanks(8) + "Kappa = " + report::formatNumber(st, a.kappa, 5, 1) + "%");
 }
 
 std::string crosstabLeftOutNote(const core::OptionSet& opts, size_t validCases) {

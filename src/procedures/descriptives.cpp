@@ -60,9 +60,10 @@ void accumulateFromKeyboard(core::ProgramState& st, std::vector<int>& chosen,
 
 std::string remarkFor(uint8_t type) {
   switch (type) {
-    case core::TypeString: return report::blanks(7) + "This is a String (Alphanumeric) variable  ";
-    case core::TypeDate: return report::blanks(17) + "This is a Date field";
-    case core::TypeMemo: return report::blanks(17) + "This is a memo field";
+    case core::TypeString:
+      return report::codedBlanks(7) + "This is a String (Alphanumeric) variable  ";
+    case core::TypeDate: return report::codedBlanks(17) + "This is a Date field";
+    case core::TypeMemo: return report::codedBlanks(17) + "This is a memo field";
     default: return "";
   }
 }
@@ -98,9 +99,10 @@ DescriptivesResults computeDescriptives(const std::vector<int>& chosen,
 void writeDescriptives(core::ProgramState& st, const DescriptivesResults& res) {
   report::writeReportLine(st, "DESCRIPTIVE");
   data::writeSelectionHeader(st);
-  report::writeReportLine(st, "\r\nVariable" + report::blanks(9) + "Mean" + report::blanks(4) +
-                                  "Std Dev" + report::blanks(3) + "Minimum" + report::blanks(3) +
-                                  "Maximum" + report::blanks(6) + "N  Label\r\n");
+  report::writeReportLine(st, "\r\nVariable" + report::codedBlanks(9) + "Mean" +
+                                  report::codedBlanks(4) + "Std Dev" + report::codedBlanks(3) +
+                                  "Minimum" + report::codedBlanks(3) + "Maximum" +
+                                  report::codedBlanks(6) + "N  Label\r\n");
   writeVariableLines(st, res);
 }
 

@@ -120,7 +120,7 @@ void writeTooMany(core::ProgramState& st) {
 
 void writeValidCases(core::ProgramState& st, const FrequencyResults& res) {
   report::writeReportLine(st, "\r\nValid Cases" + report::intToText(res.valid, 9) +
-                                  report::blanks(6) + "Missing Cases" +
+                                  report::codedBlanks(6) + "Missing Cases" +
                                   report::intToText(res.sysMissing + res.userMissing, 6));
 }
 
@@ -257,8 +257,10 @@ FrequencyResults computeFrequencies(const VariableCounts& counts, const core::Va
 void writeFrequencyTable(core::ProgramState& st, const FrequencyResults& res,
                          const core::ValueLabelTable& labels) {
   const int v = res.variable;
-  report::writeReportLine(st, "\r\n" + report::blanks(57) + "Valid" + report::blanks(5) + "Cum");
-  report::writeReportLine(st, report::blanks(29) + "Value  Frequency  Percent  Percent  Percent");
+  report::writeReportLine(
+      st, "\r\n" + report::codedBlanks(57) + "Valid" + report::codedBlanks(5) + "Cum");
+  report::writeReportLine(st,
+                          report::codedBlanks(29) + "Value  Frequency  Percent  Percent  Percent");
   report::writeReportLine(st, "");
   for (size_t i = 0; i < res.table.entries.size(); ++i) {
     const ValueCount& e = res.table.entries[i];
@@ -272,13 +274,16 @@ void writeFrequencyTable(core::ProgramState& st, const FrequencyResults& res,
   if (res.userMissing > 0)
     report::writeReportLine(st, formatCategoryValue(st, v, missingValue, 34, res.decimals) +
                                     report::intToText(res.userMissing, 10) +
-                                    percent(st, res.userMissingPercent) + report::blanks(3) + "MISSING");
+                                    percent(st, res.userMissingPercent) + report::codedBlanks(3) +
+                                    "MISSING");
   if (res.sysMissing > 0)
-    report::writeReportLine(st, report::blanks(31) + ".  " + report::intToText(res.sysMissing, 10) +
-                                    percent(st, res.sysMissingPercent) + report::blanks(3) + "MISSING");
-  report::writeReportLine(st, report::blanks(37) + "--------  -------  -------");
-  report::writeReportLine(st, report::blanks(29) + "TOTAL" + report::intToText(allCases(res), 10) +
-                                  report::blanks(4) + "100.0" + report::blanks(4) + "100.0");
+    report::writeReportLine(
+        st, report::codedBlanks(31) + ".  " + report::intToText(res.sysMissing, 10) +
+                percent(st, res.sysMissingPercent) + report::codedBlanks(3) + "MISSING");
+  report::writeReportLine(st, report::codedBlanks(37) + "--------  -------  -------");
+  report::writeReportLine(st, report::codedBlanks(29) + "TOTAL" +
+                                  report::intToText(allCases(res), 10) + report::codedBlanks(4) +
+                                  "100.0" + report::codedBlanks(4) + "100.0");
 }
 
 void writeBarChart(core::ProgramState& st, const FrequencyResults& res,
@@ -294,7 +299,7 @@ void writeBarChart(core::ProgramState& st, const FrequencyResults& res,
                                     report::replicate(lowerBlock, res.barLengths[i]) +
                                     " " + report::intToText(int32_t(e.count), 0));
   }
-  report::writeReportLine(st, report::blanks(21) + "I");
+  report::writeReportLine(st, report::codedBlanks(21) + "I");
   writeCountAxis(st, res.barUnit);
 }
 

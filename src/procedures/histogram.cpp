@@ -103,7 +103,8 @@ HistogramChart histogramOf(const HistogramSettings& settings, Each each, Moments
 
 void writeHorizontal(core::ProgramState& st, const HistogramChart& c) {
   const double scale = roundReal48(c.unit * 0.1);
-  report::writeReportLine(st, "\r\n" + report::blanks(4) + "Count" + report::blanks(3) + "Midpoint");
+  report::writeReportLine(
+      st, "\r\n" + report::codedBlanks(4) + "Count" + report::codedBlanks(3) + "Midpoint");
   for (int i = 1; i <= c.intervals; ++i) {
     const int32_t count = c.counts[size_t(i - 1)];
     report::writeReport(st, report::intToText(count, 9) +
@@ -148,11 +149,11 @@ void writeVertical(core::ProgramState& st, const HistogramChart& c) {
     report::writeReport(st, report::intToText(t * c.unit, 9) + " " + crossLine);
     row(roundReal48(double(t) * c.unit));
     for (int r = 2; r >= 1; --r) {
-      report::writeReport(st, report::blanks(10) + barLine);
+      report::writeReport(st, report::codedBlanks(10) + barLine);
       row(roundReal48((t - 1) * c.unit + r * perRow));
     }
   }
-  std::string base = report::blanks(8) + "0 " + cornerBottomLeft +
+  std::string base = report::codedBlanks(8) + "0 " + cornerBottomLeft +
                      report::replicate(horizontalLine, w - 1) + teeDown +
                      report::replicate(horizontalLine, w * k - w - 1) + teeDown;
   if (c.minimum <= 0 && 0 <= c.minimum + k * c.increment) {

@@ -38,16 +38,16 @@ void writeKolmogorovSmirnov(core::ProgramState& st, const KolmogorovSmirnovResul
   const auto& o = st.options;
   const std::string& x = pairXName(st);
   data::writeSelectionHeader(st);
-  writeReportLine(st, "\r\n" + blanks(10) + "Cases\r\n");
+  writeReportLine(st, "\r\n" + codedBlanks(10) + "Cases\r\n");
   writeReportLine(st, intToText(int32_t(r.n1), 15) + "  " + x + " = " +
                           formatNumber(st, o.ksGroup1, 5, 2));
   writeReportLine(st, intToText(int32_t(r.n2), 15) + "  " + x + " = " +
                           formatNumber(st, o.ksGroup2, 5, 2));
-  writeReportLine(st, blanks(10) + "-----");
+  writeReportLine(st, codedBlanks(10) + "-----");
   writeReportLine(st, intToText(int32_t(r.cases), 15) + "  Total");
-  writeReportLine(st, "\r\n" + blanks(15) + "Most Extreme Differences");
-  writeReportLine(st, blanks(8) + "Absolute" + blanks(7) + "Positive" + blanks(7) + "Negative" +
-                          blanks(10) + "K-S Z" + blanks(6) + "2-tailed P");
+  writeReportLine(st, "\r\n" + codedBlanks(15) + "Most Extreme Differences");
+  writeReportLine(st, codedBlanks(8) + "Absolute" + codedBlanks(7) + "Positive" + codedBlanks(7) +
+                          "Negative" + codedBlanks(10) + "K-S Z" + codedBlanks(6) + "2-tailed P");
   writeReportLine(st, formatNumber(st, r.absolute, 16, 5) + formatNumber(st, r.positive, 15, 5) +
                           formatNumber(st, r.negative, 15, 5) + formatNumber(st, r.z, 15, 3) +
                           formatNumber(st, r.p, 15, 3));

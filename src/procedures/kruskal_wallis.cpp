@@ -62,15 +62,15 @@ KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double
 void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
-  writeReportLine(st, "\r\n" + blanks(5) + "Mean Rank" + blanks(4) + "Cases\r\n");
+  writeReportLine(st, "\r\n" + codedBlanks(5) + "Mean Rank" + codedBlanks(4) + "Cases\r\n");
   for (const GroupTally& g : r.table.groups)
     writeReportLine(st, formatNumber(st, g.meanRank, 14, 2) + formatNumber(st, g.n, 9, 0) +
                             "  " + x + " = " + formatNumber(st, g.code, 5, 2));
-  writeReportLine(st, blanks(20) + "---");
-  writeReportLine(st, formatNumber(st, r.cases, 23, 0) + blanks(4) + "Total\r\n");
-  writeReportLine(st, blanks(49) + "Corrected for Ties");
-  writeReportLine(st, blanks(9) + "CASES" + blanks(4) + "Chi-Square  Significance" + blanks(4) +
-                          "Chi-Square  Significance");
+  writeReportLine(st, codedBlanks(20) + "---");
+  writeReportLine(st, formatNumber(st, r.cases, 23, 0) + codedBlanks(4) + "Total\r\n");
+  writeReportLine(st, codedBlanks(49) + "Corrected for Ties");
+  writeReportLine(st, codedBlanks(9) + "CASES" + codedBlanks(4) + "Chi-Square  Significance" +
+                          codedBlanks(4) + "Chi-Square  Significance");
   writeReportLine(st, formatNumber(st, r.cases, 14, 0) + formatNumber(st, r.h, 14, 4) +
                           formatNumber(st, r.p, 14, 4) + formatNumber(st, r.hCorrected, 14, 4) +
                           formatNumber(st, r.pCorrected, 14, 4));

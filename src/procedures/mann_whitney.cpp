@@ -142,17 +142,17 @@ void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
   using namespace report;
   const auto& o = st.options;
   const std::string x = pairXName(st);
-  writeReportLine(st, "\r\n" + blanks(5) + "Mean Rank" + blanks(4) + "Cases\r\n");
+  writeReportLine(st, "\r\n" + codedBlanks(5) + "Mean Rank" + codedBlanks(4) + "Cases\r\n");
   writeReportLine(st, formatNumber(st, r.meanRank1, 14, 2) + formatNumber(st, r.n1, 9, 0) +
                           "  " + x + " = " + formatNumberLeft(st, o.mwGroup1, 12, 2));
   writeReportLine(st, formatNumber(st, r.meanRank2, 14, 2) + formatNumber(st, r.n2, 9, 0) +
                           "  " + x + " = " + formatNumberLeft(st, o.mwGroup2, 12, 2));
-  writeReportLine(st, blanks(20) + "---");
+  writeReportLine(st, codedBlanks(20) + "---");
   writeReportLine(st, formatNumber(st, r.cases, 23, 0) + "  Total");
-  writeReportLine(st, "\r\n" + blanks(34) + "EXACT" + blanks(11) + "Corrected for ties");
+  writeReportLine(st, "\r\n" + codedBlanks(34) + "EXACT" + codedBlanks(11) + "Corrected for ties");
   const std::string tails = tailsLabel(o.mwTwoTailed);
-  writeReportLine(st, blanks(11) + "U" + blanks(13) + "W" + blanks(6) + tails + " P" +
-                          blanks(9) + "Z" + blanks(6) + tails + " P");
+  writeReportLine(st, codedBlanks(11) + "U" + codedBlanks(13) + "W" + codedBlanks(6) + tails +
+                          " P" + codedBlanks(9) + "Z" + codedBlanks(6) + tails + " P");
   writeReportLine(st, formatNumber(st, r.u, 14, 1) + formatNumber(st, r.w, 14, 1) +
                           formatNumber(st, r.p, 12, 4) + formatNumber(st, r.zCorrected, 14, 4) +
                           formatNumber(st, r.pCorrected, 12, 4));

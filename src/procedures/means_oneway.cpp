@@ -132,7 +132,7 @@ std::string groupLineText(const core::ProgramState& st, const OneWayResults& res
 }
 
 void writeOnewayReport(core::ProgramState& st, const OneWayResults& res, int decimals) {
-  using report::blanks;
+  using report::codedBlanks;
   const int d = std::max(decimals, 4);
   const GroupSet& set = res.set;
   // Cases whose X lies outside the Range of X enter no group: say how many.
@@ -142,10 +142,11 @@ void writeOnewayReport(core::ProgramState& st, const OneWayResults& res, int dec
                                     " cases with X outside the range " + std::to_string(low) +
                                     " to " + std::to_string(high) + " left out");
   if (!data::checkGroups(st, set.count, set.tooMany, res.f)) return;
-  report::writeReportLine(st, "\r\n" + blanks(34) + "Sum of" + blanks(9) + "Mean" + blanks(12) +
-                                  "F" + blanks(6) + "F");
-  report::writeReportLine(st, blanks(7) + "Source" + blanks(11) + "D.F." + blanks(5) + "Squares" +
-                                  blanks(7) + "Squares" + blanks(9) + "Ratio  Prob.\r\n");
+  report::writeReportLine(st, "\r\n" + codedBlanks(34) + "Sum of" + codedBlanks(9) + "Mean" +
+                                  codedBlanks(12) + "F" + codedBlanks(6) + "F");
+  report::writeReportLine(st, codedBlanks(7) + "Source" + codedBlanks(11) + "D.F." +
+                                  codedBlanks(5) + "Squares" + codedBlanks(7) + "Squares" +
+                                  codedBlanks(9) + "Ratio  Prob.\r\n");
   report::writeReport(st, " Between Groups" + report::intToText(res.dfBetween, 12) +
                               report::formatNumber(st, res.ssBetween, 14, d) +
                               report::formatNumber(st, res.msBetween, 14, d));
@@ -155,13 +156,13 @@ void writeOnewayReport(core::ProgramState& st, const OneWayResults& res, int dec
   report::writeReportLine(st, " Within Groups " + report::formatNumber(st, res.dfWithin, 12, 0) +
                                   report::formatNumber(st, res.ssWithin, 14, d) +
                                   report::formatNumber(st, res.msWithin, 14, d) + "\r\n");
-  report::writeReportLine(st, " Total" + blanks(9) +
+  report::writeReportLine(st, " Total" + codedBlanks(9) +
                                   report::formatNumber(st, res.dfTotal, 12, 0) +
                                   report::formatNumber(st, res.ssTotal, 14, d));
   if (st.options.onewayDescriptives == 0) return;
   const int level = st.options.onewayConfidenceLevel;
-  report::writeReport(st, "\r\n\r\n Group" + blanks(5) + "Count" + blanks(8) + "Mean" + blanks(5) +
-                              "Std Dev" + blanks(5) + "Std Err");
+  report::writeReport(st, "\r\n\r\n Group" + codedBlanks(5) + "Count" + codedBlanks(8) + "Mean" +
+                              codedBlanks(5) + "Std Dev" + codedBlanks(5) + "Std Err");
   report::writeReportLine(st, report::intToText(level, 5) + " Pct Conf Int for Mean");
   report::writeReportLine(st, "");
   for (int g = 1; g <= set.count; ++g) report::writeReportLine(st, groupLineText(st, res, g, d));
@@ -171,7 +172,7 @@ void writeOnewayReport(core::ProgramState& st, const OneWayResults& res, int dec
 
 void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVariable,
                       const core::ValueLabelTable& labels, int xDecimals, int decimals) {
-  using report::blanks;
+  using report::codedBlanks;
   const GroupSet& set = res.set;
   // Mean and standard deviation with at least 4 decimals, as Oneway prints them;
   // the extremes are values of the variable and keep its own.
@@ -183,11 +184,11 @@ void writeMeansReport(core::ProgramState& st, const OneWayResults& res, int xVar
   }
   const core::VariableInfo& x = st.data.dict.variables[size_t(xVariable)];
   report::writeReportLine(st, "");
-  report::writeReportLine(st, "Variable" + blanks(28) + "Mean" + blanks(4) + "Std Dev" + blanks(4) +
-                                  "Minimum" + blanks(3) + "Maximum  Cases");
+  report::writeReportLine(st, "Variable" + codedBlanks(28) + "Mean" + codedBlanks(4) + "Std Dev" +
+                                  codedBlanks(4) + "Minimum" + codedBlanks(3) + "Maximum  Cases");
   report::writeReportLine(st, "");
-  report::writeReportLine(st, "Entire Population" + blanks(12) +
-                                  descriptiveLineText(st, set.total, d, decimals));
+  report::writeReportLine(
+      st, "Entire Population" + codedBlanks(12) + descriptiveLineText(st, set.total, d, decimals));
   report::writeReportLine(st, "");
   for (int g = 0; g < set.count; ++g) {
     const MomentRecord& r = set.groups[size_t(g)];

@@ -49,12 +49,13 @@ MedianTestResults computeMedianTest(const core::ValueStore& store, double median
 void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
-  writeReportLine(st, "\r\n" + blanks(21) + "Gt Median" + blanks(4) + "Le Median\r\n");
+  writeReportLine(st, "\r\n" + codedBlanks(21) + "Gt Median" + codedBlanks(4) + "Le Median\r\n");
   for (const GroupTally& g : r.table.groups)
     writeReportLine(st, padRight(x + " = " + formatNumberLeft(st, g.code, 12, 2), 17) +
                             formatNumber(st, g.above, 10, 0) + formatNumber(st, g.atOrBelow, 13, 0));
-  writeReportLine(st, "\r\n" + blanks(10) + "Cases" + blanks(8) + "Median" + blanks(4) +
-                          "Chi-square" + blanks(4) + "D.F." + blanks(2) + "Significance");
+  writeReportLine(st, "\r\n" + codedBlanks(10) + "Cases" + codedBlanks(8) + "Median" +
+                          codedBlanks(4) + "Chi-square" + codedBlanks(4) + "D.F." + codedBlanks(2) +
+                          "Significance");
   writeReportLine(st, formatNumber(st, r.cases, 14, 0) + formatNumber(st, r.median, 14, 3) +
                           formatNumber(st, r.chiSquare, 14, 4) + intToText(r.degreesOfFreedom, 8) +
                           formatNumber(st, r.p, 12, 4));

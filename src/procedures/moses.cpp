@@ -102,12 +102,12 @@ void writeMoses(core::ProgramState& st, const MosesResults& r) {
   const auto& o = st.options;
   const std::string& x = pairXName(st);
   data::writeSelectionHeader(st);
-  writeReportLine(st, "\r\n" + blanks(17) + "Cases\r\n");
+  writeReportLine(st, "\r\n" + codedBlanks(17) + "Cases\r\n");
   writeReportLine(st, "     (CONTROL)  " + intToText(r.nc, 6) + "  " + x + " = " +
                           formatNumberLeft(st, o.mosesGroup1, 12, 2));
   writeReportLine(st, "  (EXPERIMENTAL)" + intToText(r.ne, 6) + "  " + x + " = " +
                           formatNumberLeft(st, o.mosesGroup2, 12, 2));
-  writeReportLine(st, blanks(17) + "-----");
+  writeReportLine(st, codedBlanks(17) + "-----");
   writeReportLine(st, intToText(r.cases, 22) + "  Total");
   writeReportLine(st, "\r\n 1-tailed P     Span of Control Group");
   auto span = [&](const MosesSpan& s) {

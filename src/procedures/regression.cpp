@@ -39,16 +39,17 @@ void writeResidualPlot(core::ProgramState& st, const data::PairWalk& pairs,
     return;
   }
   const std::string rule = report::padLeft(":.........:.........:", 67);
-  report::writeReportLine(st, "\r\n" + report::blanks(20) + "Standardized residual plot\r\n\r\nCase #" +
-                                  report::blanks(3) + "Predicted" + report::blanks(4) + "Obtained" +
-                                  report::blanks(4) + "Residual" + report::blanks(3) + "-3.0" +
-                                  report::blanks(6) + "0.0" + report::blanks(6) + "3.0");
+  report::writeReportLine(
+      st, "\r\n" + report::codedBlanks(20) + "Standardized residual plot\r\n\r\nCase #" +
+              report::codedBlanks(3) + "Predicted" + report::codedBlanks(4) + "Obtained" +
+              report::codedBlanks(4) + "Residual" + report::codedBlanks(3) + "-3.0" +
+              report::codedBlanks(6) + "0.0" + report::codedBlanks(6) + "3.0");
   report::writeReportLine(st, rule);
   pairs([&](int32_t number, double x, double y) {
     const ResidualLine l = residualLine(res, number, x, y);
     report::writeReportLine(st, report::intToText(l.caseNumber, 6) + num(st, l.predicted, 12, d) +
                                     num(st, l.obtained, 12, d) + num(st, l.residual, 12, d) +
-                                    report::blanks(4) + l.strip);
+                                    report::codedBlanks(4) + l.strip);
   });
   report::writeReportLine(st, rule);
   report::writeReportLine(
@@ -58,35 +59,37 @@ void writeResidualPlot(core::ProgramState& st, const data::PairWalk& pairs,
 void writeRegression(core::ProgramState& st, const RegressionResults& res, int d,
                      const std::string& xName, const std::string& yName, int tails, int level) {
   const double r = res.fit.r;
-  report::writeReportLine(st, "\r\n\r\n" + report::blanks(7) + "R = " + num(st, r, 6, 4) +
-                                  report::blanks(7) + "R Square = " + num(st, res.rSquare, 6, 4) +
-                                  report::blanks(7) + report::intToText(tails, 1) +
+  report::writeReportLine(st, "\r\n\r\n" + report::codedBlanks(7) + "R = " + num(st, r, 6, 4) +
+                                  report::codedBlanks(7) +
+                                  "R Square = " + num(st, res.rSquare, 6, 4) +
+                                  report::codedBlanks(7) + report::intToText(tails, 1) +
                                   "-tailed sig. of R = " + num(st, res.significanceR, 6, 4));
   report::writeReportLine(st, "\r\n  Analysis of Variance");
-  report::writeReportLine(st, report::blanks(34) + "Sum of" + report::blanks(9) + "Mean" +
-                                  report::blanks(12) + "F" + report::blanks(6) + "F");
-  report::writeReportLine(st, report::blanks(7) + "Source" + report::blanks(11) + "D.F." +
-                                  report::blanks(5) + "Squares" + report::blanks(7) + "Squares" +
-                                  report::blanks(9) + "Ratio  Prob.\r\n");
-  report::writeReportLine(st, report::blanks(7) + "Regression" + report::blanks(9) + "1" +
+  report::writeReportLine(st, report::codedBlanks(34) + "Sum of" + report::codedBlanks(9) + "Mean" +
+                                  report::codedBlanks(12) + "F" + report::codedBlanks(6) + "F");
+  report::writeReportLine(st, report::codedBlanks(7) + "Source" + report::codedBlanks(11) + "D.F." +
+                                  report::codedBlanks(5) + "Squares" + report::codedBlanks(7) +
+                                  "Squares" + report::codedBlanks(9) + "Ratio  Prob.\r\n");
+  report::writeReportLine(st, report::codedBlanks(7) + "Regression" + report::codedBlanks(9) + "1" +
                                   num(st, res.ssRegression, 14, d) +
                                   num(st, res.ssRegression, 14, d) + num(st, res.f, 13, 4) +
                                   num(st, res.probabilityF, 7, 4));
-  report::writeReportLine(st, report::blanks(7) + "Residual" + report::intToText(res.residualDf, 12) +
-                                  num(st, res.ssResidual, 14, d) +
-                                  num(st, res.meanSquareResidual, 14, d));
+  report::writeReportLine(
+      st, report::codedBlanks(7) + "Residual" + report::intToText(res.residualDf, 12) +
+              num(st, res.ssResidual, 14, d) + num(st, res.meanSquareResidual, 14, d));
   const RegressionFit& fit = res.fit;
   report::writeReportLine(st, "\r\n  Regression equation   " + yName + " = " +
                                   report::trimBlanks(num(st, fit.intercept, 12, d)) + " + (" +
                                   xName + " * " + report::trimBlanks(num(st, fit.slope, 12, d)) +
                                   ")\r\n");
-  report::writeReportLine(st, report::blanks(7) + "Value" + report::blanks(12) + "B" +
-                                  report::blanks(9) + "SE B" + report::intToText(level, 10) +
+  report::writeReportLine(st, report::codedBlanks(7) + "Value" + report::codedBlanks(12) + "B" +
+                                  report::codedBlanks(9) + "SE B" + report::intToText(level, 10) +
                                   "% confidence interval\r\n");
-  report::writeReportLine(st, report::blanks(7) + "Intercept" + num(st, fit.intercept, 12, d) +
-                                  num(st, res.seIntercept, 11, d) + num(st, res.interceptLow, 15, d) +
-                                  " To " + num(st, res.interceptHigh, 11, d));
-  report::writeReportLine(st, report::blanks(7) + "Slope" + num(st, fit.slope, 16, d) +
+  report::writeReportLine(st, report::codedBlanks(7) + "Intercept" + num(st, fit.intercept, 12, d) +
+                                  num(st, res.seIntercept, 11, d) +
+                                  num(st, res.interceptLow, 15, d) + " To " +
+                                  num(st, res.interceptHigh, 11, d));
+  report::writeReportLine(st, report::codedBlanks(7) + "Slope" + num(st, fit.slope, 16, d) +
                                   num(st, res.seSlope, 11, d) + num(st, res.slopeLow, 15, d) +
                                   " To " + num(st, res.slopeHigh, 11, d));
 }

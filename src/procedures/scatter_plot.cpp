@@ -92,7 +92,7 @@ ScatterPlot computeScatterPlot(const core::ValueStore& store, double slope, doub
 
 void writeScatterPlot(core::ProgramState& st, const ScatterPlot& plot, const std::string& xName,
                       const std::string& yName) {
-  report::writeReportLine(st, "\r\n" + report::blanks(12) + report::centerText(xName, 63));
+  report::writeReportLine(st, "\r\n" + report::codedBlanks(12) + report::centerText(xName, 63));
   const std::string side = report::centerText(yName, 23);
   for (int i = 1; i <= 23; ++i) {
     std::string line = " ";
@@ -100,10 +100,10 @@ void writeScatterPlot(core::ProgramState& st, const ScatterPlot& plot, const std
     if (i >= 2 && (i - 2) % 5 == 0)
       line += report::formatNumber(st, plot.yTicks[size_t((i - 2) / 5)], 11, plot.yDecimals) + " ";
     else
-      line += report::blanks(12);
+      line += report::codedBlanks(12);
     report::writeReportLine(st, line + plot.frame[size_t(i - 1)]);
   }
-  std::string scale = report::blanks(9);
+  std::string scale = report::codedBlanks(9);
   for (double x : plot.xTicks) scale += " " + report::formatNumber(st, x, 9, plot.xDecimals);
   report::writeReportLine(st, scale);
 }

@@ -29,15 +29,15 @@ void writeSignTest(core::ProgramState& st, const SignTestResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
   const std::string& y = pairYName(st);
-  writeReportLine(st, "\r\n" + blanks(15) + "Cases\r\n");
+  writeReportLine(st, "\r\n" + codedBlanks(15) + "Cases\r\n");
   writeReportLine(st, formatNumber(st, r.minusCount, 20, 0) + "  - Diffs (" + y + " Lt " + x + ")");
   writeReportLine(st, formatNumber(st, r.plusCount, 20, 0) + "  + Diffs (" + y + " Gt " + x + ")");
   writeReportLine(st, formatNumber(st, r.ties, 20, 0) + "  Ties");
-  writeReportLine(st, blanks(17) + "---");
+  writeReportLine(st, codedBlanks(17) + "---");
   writeReportLine(st, intToText(int32_t(r.cases), 20) + "  Total");
-  writeReportLine(st, "\r\n" + blanks(10) + "Z =" + formatNumber(st, r.z, 8, 4) + blanks(8) +
-                          tailsLabel(st.options.signTwoTailed) + " P =" +
-                          formatNumber(st, r.p, 8, 4));
+  writeReportLine(st, "\r\n" + codedBlanks(10) + "Z =" + formatNumber(st, r.z, 8, 4) +
+                          codedBlanks(8) + tailsLabel(st.options.signTwoTailed) +
+                          " P =" + formatNumber(st, r.p, 8, 4));
 }
 
 data::PairAccumulation streamSignTest(core::ProgramState&) {

@@ -59,18 +59,18 @@ void writeSignedRanks(core::ProgramState& st, const SignedRanksResults& r) {
   using namespace report;
   const std::string& x = pairXName(st);
   const std::string& y = pairYName(st);
-  writeReportLine(st, "\r\n" + blanks(5) + "Mean Rank" + blanks(4) + "Cases\r\n");
+  writeReportLine(st, "\r\n" + codedBlanks(5) + "Mean Rank" + codedBlanks(4) + "Cases\r\n");
   writeReportLine(st, formatNumber(st, r.minusMeanRank, 14, 2) + formatNumber(st, r.minusCount, 9, 0) +
                           "  - Ranks (" + y + " Lt " + x + ")");
   writeReportLine(st, formatNumber(st, r.plusMeanRank, 14, 2) + formatNumber(st, r.plusCount, 9, 0) +
                           "  + Ranks (" + y + " Gt " + x + ")");
-  writeReportLine(st, formatNumber(st, r.ties, 23, 0) + blanks(4) + "Ties  (" + y + " Eq " + x +
-                          ")");
-  writeReportLine(st, blanks(20) + "---");
-  writeReportLine(st, formatNumber(st, r.cases, 23, 0) + blanks(4) + "Total");
-  writeReportLine(st, "\r\n" + blanks(9) + "Z = " + formatNumber(st, r.z, 10, 4) + blanks(10) +
-                          tailsLabel(st.options.wilcoxonTwoTailed) + " P = " +
-                          formatNumber(st, r.p, 6, 4));
+  writeReportLine(
+      st, formatNumber(st, r.ties, 23, 0) + codedBlanks(4) + "Ties  (" + y + " Eq " + x + ")");
+  writeReportLine(st, codedBlanks(20) + "---");
+  writeReportLine(st, formatNumber(st, r.cases, 23, 0) + codedBlanks(4) + "Total");
+  writeReportLine(st, "\r\n" + codedBlanks(9) + "Z = " + formatNumber(st, r.z, 10, 4) +
+                          codedBlanks(10) + tailsLabel(st.options.wilcoxonTwoTailed) +
+                          " P = " + formatNumber(st, r.p, 6, 4));
 }
 
 void runSignedRanks(core::ProgramState& st) {

@@ -22,7 +22,7 @@ inline std::string significanceStars(double p) {
 // the diagonal).
 inline std::string starCode(double p, bool diagonal = false) {
   const std::string stars = diagonal ? "" : significanceStars(p);
-  return stars.empty() ? report::blanks(3) : stars;
+  return stars.empty() ? report::codedBlanks(3) : stars;
 }
 
 // The footer line under a matrix: the key to its three lines with exact
@@ -30,8 +30,8 @@ inline std::string starCode(double p, bool diagonal = false) {
 inline std::string probabilityFooter(bool exact, uint8_t twoTailed) {
   const std::string tails = tailsLabel(twoTailed);
   if (exact) return "(Coefficient / (Case) / Probability " + tails + ")";
-  return "Probability " + tails + " :" + report::blanks(3) + "* - .05" + report::blanks(3) +
-         "** - .01" + report::blanks(3) + "***. -.001";
+  return "Probability " + tails + " :" + report::codedBlanks(3) + "* - .05" +
+         report::codedBlanks(3) + "** - .01" + report::codedBlanks(3) + "***. -.001";
 }
 
 }  // namespace procedures

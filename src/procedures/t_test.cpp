@@ -118,17 +118,17 @@ std::string groupSummaryText(const core::ProgramState& st, const TTestResults& r
 
 void writeIndependentReport(core::ProgramState& st, const TTestResults& res, int xVariable,
                             int d) {
-  using report::blanks;
+  using report::codedBlanks;
   using report::formatNumber;
   const MomentRecord &first = res.records[1], &second = res.records[2];
   if (first.n * second.n == 0) {
     report::writeReportLine(st, "\r\n*** Fewer than two non empty groups ***");
     return;
   }
-  report::writeReportLine(st, "\r\n" + blanks(20) + "Number" + blanks(15) + "Standard" + blanks(3) +
-                                  "Standard");
-  report::writeReportLine(st, blanks(19) + "of Cases" + blanks(5) + "Mean" + blanks(4) +
-                                  "Deviation" + blanks(5) + "Error\r\n");
+  report::writeReportLine(st, "\r\n" + codedBlanks(20) + "Number" + codedBlanks(15) + "Standard" +
+                                  codedBlanks(3) + "Standard");
+  report::writeReportLine(st, codedBlanks(19) + "of Cases" + codedBlanks(5) + "Mean" +
+                                  codedBlanks(4) + "Deviation" + codedBlanks(5) + "Error\r\n");
   const std::string& name = st.data.dict.variables[size_t(xVariable)].name;
   const int16_t codes[] = {st.options.ttestGroup1, st.options.ttestGroup2};
   for (int g = 1; g <= 2; ++g)
@@ -140,16 +140,17 @@ void writeIndependentReport(core::ProgramState& st, const TTestResults& res, int
     return;
   }
   const std::string tail(1, tailsLabel(st.options.twoTailed)[0]);
-  const std::string divider = blanks(15) + bar + blanks(27) + bar;
-  report::writeReportLine(st, "\r\n\r\n" + blanks(15) + bar + " Pooled Variance Estimate  " + bar +
-                                  " Separate Variance Estimate");
+  const std::string divider = codedBlanks(15) + bar + codedBlanks(27) + bar;
+  report::writeReportLine(st, "\r\n\r\n" + codedBlanks(15) + bar + " Pooled Variance Estimate  " +
+                                  bar + " Separate Variance Estimate");
   report::writeReportLine(st, divider);
-  report::writeReportLine(st, blanks(4) + "F" + blanks(3) + tail + "-tail " + bar + blanks(4) + "t" +
-                                  blanks(3) + "Degrees of  " + tail + "-tail " + bar + blanks(4) +
-                                  "t" + blanks(3) + "Degrees of" + blanks(3) + tail + "-tail");
-  report::writeReportLine(st, "  Value  Prob. " + bar + "  Value" + blanks(3) + "Freedom" +
-                                  blanks(4) + "Prob. " + bar + "  Value" + blanks(3) + "Freedom" +
-                                  blanks(5) + "Prob.");
+  report::writeReportLine(st, codedBlanks(4) + "F" + codedBlanks(3) + tail + "-tail " + bar +
+                                  codedBlanks(4) + "t" + codedBlanks(3) + "Degrees of  " + tail +
+                                  "-tail " + bar + codedBlanks(4) + "t" + codedBlanks(3) +
+                                  "Degrees of" + codedBlanks(3) + tail + "-tail");
+  report::writeReportLine(st, "  Value  Prob. " + bar + "  Value" + codedBlanks(3) + "Freedom" +
+                                  codedBlanks(4) + "Prob. " + bar + "  Value" + codedBlanks(3) +
+                                  "Freedom" + codedBlanks(5) + "Prob.");
   report::writeReportLine(st, divider);
   report::writeReportLine(
       st, formatNumber(st, res.varianceRatio, 7, 2) +
@@ -162,29 +163,30 @@ void writeIndependentReport(core::ProgramState& st, const TTestResults& res, int
 
 void writePairedReport(core::ProgramState& st, const TTestResults& res, int xVariable,
                        int yVariable, int xDecimals, int yDecimals) {
-  using report::blanks;
+  using report::codedBlanks;
   using report::formatNumber;
   const auto& vars = st.data.dict.variables;
-  report::writeReportLine(st, "\r\nVariable" + blanks(10) + "Number" + blanks(15) +
-                                  "Standard   Standard");
-  report::writeReportLine(st, blanks(17) + "of Cases" + blanks(5) + "Mean" + blanks(4) +
-                                  "Deviation" + blanks(5) + "Error\r\n");
+  report::writeReportLine(
+      st, "\r\nVariable" + codedBlanks(10) + "Number" + codedBlanks(15) + "Standard   Standard");
+  report::writeReportLine(st, codedBlanks(17) + "of Cases" + codedBlanks(5) + "Mean" +
+                                  codedBlanks(4) + "Deviation" + codedBlanks(5) + "Error\r\n");
   report::writeReportLine(st, report::padRight(vars[size_t(xVariable)].name, 16) +
                                   groupSummaryText(st, res, 1, xDecimals));
   report::writeReportLine(st, report::padRight(vars[size_t(yVariable)].name, 16) +
                                   groupSummaryText(st, res, 2, yDecimals));
   report::writeReportLine(st, "\r\n");
   const std::string tail(1, tailsLabel(st.options.twoTailed)[0]);
-  report::writeReportLine(st, " Difference" + blanks(3) + "Standard  Standard " + bar + blanks(8) +
-                                  tail + "-tail " + bar + blanks(5) + "t" + blanks(4) +
-                                  "Degree of  " + tail + "-Tail");
-  report::writeReportLine(st, blanks(4) + "Mean" + blanks(5) + "Deviation" + blanks(3) + "Error" +
-                                  blanks(3) + bar + "  Corr.  Prob. " + bar + blanks(3) + "Value" +
-                                  blanks(3) + "freedom" + blanks(4) + "Prob.");
-  report::writeReportLine(st, blanks(33) + bar + blanks(15) + bar);
+  report::writeReportLine(st, " Difference" + codedBlanks(3) + "Standard  Standard " + bar +
+                                  codedBlanks(8) + tail + "-tail " + bar + codedBlanks(5) + "t" +
+                                  codedBlanks(4) + "Degree of  " + tail + "-Tail");
+  report::writeReportLine(st, codedBlanks(4) + "Mean" + codedBlanks(5) + "Deviation" +
+                                  codedBlanks(3) + "Error" + codedBlanks(3) + bar +
+                                  "  Corr.  Prob. " + bar + codedBlanks(3) + "Value" +
+                                  codedBlanks(3) + "freedom" + codedBlanks(4) + "Prob.");
+  report::writeReportLine(st, codedBlanks(33) + bar + codedBlanks(15) + bar);
   report::writeReportLine(
       st, formatNumber(st, res.differenceMean, 10, 4) + formatNumber(st, res.differenceSd, 10, 4) +
-              formatNumber(st, res.differenceSe, 10, 4) + blanks(3) + bar +
+              formatNumber(st, res.differenceSe, 10, 4) + codedBlanks(3) + bar +
               formatNumber(st, res.r, 6, 3) + formatNumber(st, res.rProbability, 8, 3) + " " + bar +
               formatNumber(st, res.t, 8, 2) +
               (res.df >= 0 ? report::intToText(res.df, 8) : std::string(8, ' ')) +

@@ -140,23 +140,24 @@ int statisticDecimals(const core::ValueStore& store) { return statisticDecimals(
 void writeStatisticsBlock(core::ProgramState& st, const ColumnSummary& sum, int decimals) {
   const MomentRecord& m = sum.moments;
   auto num = [&](double x, int w) { return report::formatNumber(st, x, w, decimals); };
-  const std::string gap = report::blanks(7);
+  const std::string gap = report::codedBlanks(7);
   report::writeReportLine(st, "\r\n   Mean" + num(m.mean, 15) + gap + "Std Err" +
                                   num(sum.standardError, 12) + gap + "Median" +
                                   num(sum.median, 13));
-  report::writeReportLine(st, report::blanks(3) + "Mode" + num(sum.sampleMode, 15) + gap +
+  report::writeReportLine(st, report::codedBlanks(3) + "Mode" + num(sum.sampleMode, 15) + gap +
                                   "Std Dev" + num(m.standardDeviation, 12) + gap + "Variance" +
                                   num(m.variance, 11));
-  report::writeReportLine(st, report::blanks(3) + "Kurtosis" + num(sum.kurtosis, 11) + gap +
+  report::writeReportLine(st, report::codedBlanks(3) + "Kurtosis" + num(sum.kurtosis, 11) + gap +
                                   "Skewness" + num(sum.skewness, 11) + gap + "Range" +
                                   num(sum.range, 14));
-  report::writeReportLine(st, report::blanks(3) + "Minimum" + num(m.minimum, 12) + gap + "Maximum" +
-                                  num(m.maximum, 12) + gap + "Sum" + num(m.sum, 16));
+  report::writeReportLine(st, report::codedBlanks(3) + "Minimum" + num(m.minimum, 12) + gap +
+                                  "Maximum" + num(m.maximum, 12) + gap + "Sum" + num(m.sum, 16));
 }
 
 void writePercentileTable(core::ProgramState& st, const PercentileTable& table) {
   report::writeReportLine(st, "");
-  const std::string heading = "Percentile" + report::blanks(4) + "Value" + report::blanks(6);
+  const std::string heading =
+      "Percentile" + report::codedBlanks(4) + "Value" + report::codedBlanks(6);
   report::writeReport(st, heading + heading + heading);
   report::writeReportLine(st, "\r\n");
   int s = 0;
@@ -164,9 +165,9 @@ void writePercentileTable(core::ProgramState& st, const PercentileTable& table) 
     ++s;
     report::writeReport(st, report::formatNumber(st, c.percent, 7, 2));
     report::writeReport(st, c.value ? report::formatNumber(st, *c.value, 12, table.decimals)
-                                    : report::blanks(7) + "." + report::blanks(4));
+                                    : report::codedBlanks(7) + "." + report::codedBlanks(4));
     if (s % 3 != 0) {
-      report::writeReport(st, report::blanks(6));
+      report::writeReport(st, report::codedBlanks(6));
     } else {
       report::writeReportLine(st, "");
     }
@@ -180,7 +181,8 @@ std::string descriptiveLineText(const core::ProgramState& st, const MomentRecord
 
 std::string descriptiveLineText(const core::ProgramState& st, const MomentRecord& r, int d,
                                 int extremeDecimals) {
-  if (r.n == 0) return report::blanks(7) + "Variable is missing for every case" + report::blanks(8);
+  if (r.n == 0)
+    return report::codedBlanks(7) + "Variable is missing for every case" + report::codedBlanks(8);
   // The count as an integer after a blank: the same text as a number of width 7
   // up to six digits, and exact (one column wider) beyond, where a number would
   // turn to E notation.

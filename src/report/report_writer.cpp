@@ -41,8 +41,8 @@ const char plainTable[] =
 
 }  // namespace
 
-std::string blanks(int n) { return std::string(1, blanksCode) + char(48 + (n & 255)); }
-std::string hyphens(int n) { return std::string(1, hyphensCode) + char(48 + (n & 255)); }
+std::string codedBlanks(int n) { return std::string(1, blanksCode) + char(48 + (n & 255)); }
+std::string codedHyphens(int n) { return std::string(1, hyphensCode) + char(48 + (n & 255)); }
 
 void expandLayoutCodes(std::string& line) {
   expandCode(line, blanksCode, ' ');

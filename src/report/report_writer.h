@@ -19,9 +19,10 @@ inline constexpr char hyphensCode = char(0xB2);  // followed by c: (c - 48) hyph
 inline constexpr char verticalBar = char(0xB3);
 inline constexpr size_t maxLineLength = 255;
 
-// The code pair standing for n blanks or n hyphens (n from 0 to 255).
-std::string blanks(int n);
-std::string hyphens(int n);
+// The layout code pair standing for n blanks or n hyphens (n from 0 to 255),
+// expanded when the line is written.
+std::string codedBlanks(int n);
+std::string codedHyphens(int n);
 
 // Composes the text and sends it as a piece of a line.
 void writeReport(core::ProgramState& st, const std::string& text);

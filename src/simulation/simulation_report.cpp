@@ -54,17 +54,18 @@ void computeRejectionTable(SimulationResults& r, const SimulationRun& run, const
 }
 
 std::string intervalText(const core::ProgramState& st, const IntervalLimits& l, int d) {
-  if (l.lower == core::blankValue || l.upper == core::blankValue) return report::blanks(20);
+  if (l.lower == core::blankValue || l.upper == core::blankValue) return report::codedBlanks(20);
   return "[" + report::formatNumber(st, l.lower, 10, d) + "," + report::formatNumber(st, l.upper, 10, d) + "]";
 }
 
 void writeConfidenceIntervals(core::ProgramState& st, const SimulationResults& r, int d) {
   report::writeReport(st, "\r\nBootstrap Confidence intervals");
-  report::writeReportLine(st, r.correctedHeading ? report::blanks(15) + "  Bias Corrected\r\n" : "\r\n");
+  report::writeReportLine(
+      st, r.correctedHeading ? report::codedBlanks(15) + "  Bias Corrected\r\n" : "\r\n");
   for (const ConfidenceLine& l : r.intervals) {
-    std::string line = report::formatNumber(st, l.level, 8, 1) + "%" + report::blanks(4) +
+    std::string line = report::formatNumber(st, l.level, 8, 1) + "%" + report::codedBlanks(4) +
                        intervalText(st, l.percentile, d);
-    if (l.biasCorrected) line += report::blanks(7) + intervalText(st, *l.biasCorrected, d);
+    if (l.biasCorrected) line += report::codedBlanks(7) + intervalText(st, *l.biasCorrected, d);
     report::writeReportLine(st, line);
   }
 }
@@ -72,11 +73,12 @@ void writeConfidenceIntervals(core::ProgramState& st, const SimulationResults& r
 void writeRejectionTable(core::ProgramState& st, const SimulationRun& run, const SimulationResults& r) {
   if (run.command == Bivariate) report::writeReportLine(st, "\r\n BOOTSTRAP POWER ESTIMATE");
   if (run.command == RandomPairing) report::writeReportLine(st, "\r\n SUBSAMPLING TYPE I ERROR ESTIMATE");
-  report::writeReportLine(st, r.upperTail ? "\r\n" + report::blanks(25) + "2 tails\r\n"
-                                          : "\r\n" + report::blanks(26) + "1 tail" +
-                                                report::blanks(4) + "2 tails\r\n");
+  report::writeReportLine(st, r.upperTail ? "\r\n" + report::codedBlanks(25) + "2 tails\r\n"
+                                          : "\r\n" + report::codedBlanks(26) + "1 tail" +
+                                                report::codedBlanks(4) + "2 tails\r\n");
   for (const RejectionRow& row : r.rejection) {
-    std::string line = report::blanks(8) + "at \xE0 =" + report::formatNumberLeft(st, row.alpha, 6, 4) +
+    std::string line = report::codedBlanks(8) +
+                       "at \xE0 =" + report::formatNumberLeft(st, row.alpha, 6, 4) +
                        report::formatNumber(st, row.firstColumn, 11, 1) + "%";
     if (!r.upperTail) line += report::formatNumber(st, row.twoTails, 10, 1) + "%";
     report::writeReportLine(st, line);

@@ -34,7 +34,8 @@ TEST(StarCode, Thresholds) {
   };
   // No stars leave three blanks in their place.
   for (const Case& c : cases)
-    EXPECT_EQ(procedures::starCode(c.p, c.diagonal), *c.stars ? c.stars : report::blanks(3)) << c.p;
+    EXPECT_EQ(procedures::starCode(c.p, c.diagonal), *c.stars ? c.stars : report::codedBlanks(3))
+        << c.p;
 }
 
 TEST(ColumnsPerLine, ByOutputWidth) {

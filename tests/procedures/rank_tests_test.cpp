@@ -426,15 +426,15 @@ TEST(AssociationMatrix, FooterCodesAndStarsByProbability) {
                                          {core::blankValue, ""}}) {
     procedures::AssociationCell cell{0.5, c.p, 10};
     const auto stars = procedures::associationPieces(*fx.st, false, cell);
-    const std::string starCode = *c.stars ? std::string(c.stars) : report::blanks(3);
+    const std::string starCode = *c.stars ? std::string(c.stars) : report::codedBlanks(3);
     EXPECT_EQ(stars.value, "   .5000" + starCode) << c.p;
     const auto exact = procedures::associationPieces(*fx.st, true, cell);
-    EXPECT_EQ(exact.value, "   .5000" + report::blanks(3)) << c.p;
-    EXPECT_EQ(exact.cases, report::blanks(4) + "(   10)");
+    EXPECT_EQ(exact.value, "   .5000" + report::codedBlanks(3)) << c.p;
+    EXPECT_EQ(exact.cases, report::codedBlanks(4) + "(   10)");
   }
   const auto undefined = procedures::associationPieces(*fx.st, false, {});
-  EXPECT_EQ(undefined.value, report::blanks(3) + "." + report::blanks(7));
-  EXPECT_EQ(undefined.probability, report::blanks(4) + "P= ." + report::blanks(3));
+  EXPECT_EQ(undefined.value, report::codedBlanks(3) + "." + report::codedBlanks(7));
+  EXPECT_EQ(undefined.probability, report::codedBlanks(4) + "P= ." + report::codedBlanks(3));
 }
 
 }  // namespace

@@ -294,7 +294,7 @@ TEST(DescriptiveLine, NumbersMissingTextAndLargeCounts) {
 
   MomentRecord none;
   EXPECT_EQ(procedures::descriptiveLineText(*fx.st, none, 2),
-            report::blanks(7) + "Variable is missing for every case" + report::blanks(8));
+            report::codedBlanks(7) + "Variable is missing for every case" + report::codedBlanks(8));
 
   // Counts of seven digits stay exact rather than turning into 1.2E+6.
   MomentRecord many;
