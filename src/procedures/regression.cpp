@@ -51,6 +51,10 @@ void writeResidualPlot(core::ProgramState& st, const data::PairWalk& pairs,
                                     num(st, l.obtained, 12, d) + num(st, l.residual, 12, d) +
                                     report::codedBlanks(4) + l.strip);
   });
+  if (st.abortFlag) {  // Escape while the cases were read again: the plot stops here, and says so
+    data::writeAbortReason(st);
+    return;
+  }
   report::writeReportLine(st, rule);
   report::writeReportLine(
       st, "Case #   Predicted    Obtained    Residual   -3.0      0.0      3.0");
