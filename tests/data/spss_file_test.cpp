@@ -239,7 +239,7 @@ TEST(SpssFile, FiveHundredVariablesAndOneMore) {
 
 TEST(SpssFile, MalformedFilesAreRefused) {
   const std::string good = sample_files::spssSystemFile(fourVariables(), nineCases(), false);
-  const size_t header = 0x100, variables = 0x1B0, labels = variables + 4 * 32;
+  const size_t header = 0x100;
   const size_t size = good.size();
   const struct {
     const char* name;

@@ -163,7 +163,9 @@ TEST_F(CorrelationRun, BlocksOfFiftyRows) {
     EXPECT_EQ(occurrences(r, "Probability 2-tailed :"), blocks) << rowsWanted;
     EXPECT_EQ(source.delivered, blocks * source.bytes.size()) << rowsWanted;
     // The second block holds the 51st row only.
-    if (blocks == 2) EXPECT_NE(r.find("  X51"), std::string::npos);
+    if (blocks == 2) {
+      EXPECT_NE(r.find("  X51"), std::string::npos);
+    }
     closeSource();
   }
 }

@@ -69,7 +69,9 @@ TEST(Crosstab, TableHoldsTwoHundredFiftyValues) {
       EXPECT_EQ(counted, uint32_t(std::min(distinct, room)))
           << distinct << (interRater ? " inter-rater" : "");
       EXPECT_EQ(procedures::tableFull(t), distinct >= room) << distinct;
-      if (interRater) EXPECT_EQ(t.rowValues, t.columnValues);
+      if (interRater) {
+        EXPECT_EQ(t.rowValues, t.columnValues);
+      }
     }
 }
 

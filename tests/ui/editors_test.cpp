@@ -344,8 +344,9 @@ TEST(PickFromList, ShowsTheEntriesOfItsRange) {
           << c.first + int(e) << ": " << row;
     }
     // Nothing of the next entry below the last.
-    if (c.last < 35 && !ui::listEntry(c.last + 1).empty())
+    if (c.last < 35 && !ui::listEntry(c.last + 1).empty()) {
       EXPECT_EQ(rows.at(3 + c.shown.size()).find(ui::listEntry(c.last + 1)), std::string::npos);
+    }
   }
 }
 
