@@ -65,8 +65,8 @@ for n in $sizes; do
     block "$data" > block.txt
     { header "$data"; for ((k = 0; k < n / 1000000; k++)); do cat block.txt; done; } > "home-$data/data/$data.csv"
     rm -f block.txt
-    for spec in "${jobs[@]}"; do
-      IFS='|' read -r name set options keys <<< "$spec"
+    for job in "${jobs[@]}"; do
+      IFS='|' read -r name set options keys <<< "$job"
       [ "$set" = "$data" ] || continue
       home="$work/home-$data"
       # shellcheck disable=SC2086
