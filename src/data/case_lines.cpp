@@ -197,18 +197,21 @@ bool writeSlab(core::ProgramState& st, SystemFileWriter& out, const Slab& s,
   return writeSystemValues(st, out, s.values.data() + 1, s.valueCount);
 }
 
-// Converts the lines of the file in slabs on `threads` threads while this one
-// reads and writes them in order. Leaves in `src` the text it did not take:
+// Converts the lines of the file in slabs on threads - 1 threads while this
+// one reads and writes them in order: the reading and writing keep a core
+// busy, and one more converting thread than there are cores only adds its
+// slabs and heap to the memory. Leaves in `src` the text it did not take:
 // the last line when it has no end, or everything from a line longer than a
 // slab on. False when writing failed or there were too many cases.
 bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
                       CaseLineTotals& totals, int threads) {
   SlabRing ring;
   ring.width = totals.width;
-  ring.slabs.resize(size_t(threads) + 2);
+  const int converting = threads - 1;
+  ring.slabs.resize(size_t(converting) + 2);
   std::vector<std::thread> workers;
   try {
-    for (int i = 0; i < threads; ++i) workers.emplace_back(convertLoop, std::ref(ring));
+    for (int i = 0; i < converting; ++i) workers.emplace_back(convertLoop, std::ref(ring));
   } catch (const std::system_error&) {
     if (workers.empty()) return true;  // the lines are all left to this thread
   }

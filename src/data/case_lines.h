@@ -28,12 +28,13 @@ struct CaseLineTotals {
 inline constexpr size_t caseSlabBytes = size_t(1) << 16;
 inline constexpr size_t parallelTextBytes = size_t(2) << 20;
 
-// Converting threads: ORDINEX_THREADS (1 to 16) when set, else the cores, at
-// most 4. With 1 the lines are converted on the calling thread alone.
+// Threads of the translation in all: ORDINEX_THREADS (1 to 16) when set, else
+// the cores, at most 4. With 1 the lines are converted on the calling thread
+// alone; with more, the calling thread reads and writes and the others convert.
 int conversionThreads();
 
 // Converts every remaining line of `src` (positioned after the header) into
-// `out` on `threads` threads, adding up `totals`. False when the user gave up
+// `out` on `threads` threads in all, adding up `totals`. False when the user gave up
 // or the file could not be read; the error window has said why.
 bool translateCaseLines(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
                         CaseLineTotals& totals, int threads = conversionThreads());

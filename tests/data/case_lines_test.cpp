@@ -100,18 +100,24 @@ TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
     DataFixture f;
     f.write("mixed.dat", v.text);
     Translated one = translate(f, "mixed.dat", 1);
-    Translated two = translate(f, "mixed.dat", 2);
-    ASSERT_TRUE(one.ok && two.ok) << v.name;
+    Translated two = translate(f, "mixed.dat", 2);    // one converting thread
+    Translated three = translate(f, "mixed.dat", 3);  // two, finishing out of order
+    ASSERT_TRUE(one.ok && two.ok && three.ok) << v.name;
     EXPECT_EQ(one.totals.cases, v.cases) << v.name;
     EXPECT_EQ(one.systemFile.size(), size_t(v.cases) * 4 * 8) << v.name;
     EXPECT_EQ(one.totals.slabsOnThreads, 0) << v.name;
     EXPECT_GE(two.totals.slabsOnThreads, 3) << v.name;
     EXPECT_TRUE(one.systemFile == two.systemFile) << v.name;
+    EXPECT_TRUE(one.systemFile == three.systemFile) << v.name;
+    EXPECT_GE(three.totals.slabsOnThreads, 3) << v.name;
+    EXPECT_EQ(three.totals.cases, one.totals.cases) << v.name;
+    EXPECT_EQ(three.totals.illegal, one.totals.illegal) << v.name;
     EXPECT_EQ(two.totals.cases, one.totals.cases) << v.name;
     EXPECT_GT(one.totals.illegal, 1000) << v.name;
     EXPECT_EQ(two.totals.illegal, one.totals.illegal) << v.name;
     EXPECT_EQ(one.totals.decimals[2], 9) << v.name;  // from a single line in the middle
     EXPECT_EQ(two.totals.decimals, one.totals.decimals) << v.name;
+    EXPECT_EQ(three.totals.decimals, one.totals.decimals) << v.name;
   }
 }
 
