@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "../support/value_stores.h"
 #include "procedures/chart_scale.h"
 #include "procedures/histogram.h"
 #include "procedures/scatter_plot.h"
@@ -13,11 +14,7 @@ namespace {
 
 using procedures::HistogramSettings;
 
-core::ValueStore storeOf(const std::vector<double>& xs) {
-  core::ValueStore s;
-  for (double x : xs) s.entries.push_back({x, 0});
-  return s;
-}
+using testing_support::storeOf;
 
 TEST(ChartUnit, LargestCountGivesTicksRaisedToTensAboveEight) {
   struct Case { int64_t largest; int32_t unit; };

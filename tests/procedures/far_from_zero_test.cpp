@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../support/value_stores.h"
 #include "procedures/correlation_matrix.h"
 #include "procedures/means_oneway.h"
 #include "procedures/pair_coefficient.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr double blank = core::blankValue;
 
-core::ValueStore storeOf(const std::vector<std::pair<double, double>>& pairs) {
-  core::ValueStore s;
-  for (auto [x, y] : pairs) s.entries.push_back({x, y});
-  return s;
-}
+using testing_support::storeOf;
 
 // By hand (and R: summary(aov(y ~ factor(g))) on y = 1..6, g = 1,1,1,2,2,2):
 // SSB 13.5, SSW 4, SST 17.5, F 13.5; moving y up by 1e6 changes none of them.

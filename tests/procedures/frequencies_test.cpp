@@ -9,6 +9,7 @@
 #include "../support/analysis_fixture.h"
 #include "../support/case_data.h"
 #include "../support/golden.h"
+#include "../support/value_stores.h"
 #include "procedures/category_value.h"
 #include "numeric/sorting.h"
 #include "procedures/frequencies.h"
@@ -17,11 +18,7 @@ namespace {
 
 using procedures::FrequencyTable;
 
-core::ValueStore storeOf(const std::vector<double>& xs) {
-  core::ValueStore s;
-  for (double x : xs) s.entries.push_back({x, 0});
-  return s;
-}
+using testing_support::storeOf;
 
 // The report of variable 1 from its values in the store, which it sorts when
 // asked to or when the table overflows: then the statistics read the values.

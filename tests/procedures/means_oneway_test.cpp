@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../support/case_data.h"
+#include "../support/value_stores.h"
 #include "procedures/means_oneway.h"
 
 namespace {
@@ -14,11 +15,7 @@ using testing_support::text8;
 using Variable = testing_support::CaseVariable;
 constexpr double blank = core::blankValue;
 
-core::ValueStore storeOf(const std::vector<std::pair<double, double>>& pairs) {
-  core::ValueStore s;
-  for (auto [x, y] : pairs) s.entries.push_back({x, y});
-  return s;
-}
+using testing_support::storeOf;
 
 // The worked cases, by hand: groups (1,2,3) and (4,5,6) have means 2 and 5, so
 // SSB = 3*(2-3.5)^2 + 3*(5-3.5)^2 = 13.5, SSW = 2 + 2 = 4, F = 13.5/(4/4).

@@ -1,5 +1,6 @@
 // The nine coefficients and the pair counts behind seven of them. The direct
 // O(N^2) count below is the oracle of the fast count and of the table count.
+#include "../support/value_stores.h"
 #include "procedures/pair_coefficient.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ namespace {
 
 using procedures::pairCoefficient;
 
-core::ValueStore storeOf(const std::vector<double>& x, const std::vector<double>& y) {
-  core::ValueStore s;
-  for (size_t i = 0; i < x.size(); ++i) s.entries.push_back({x[i], y[i]});
-  return s;
-}
+using testing_support::storeOf;
 
 // Every pair compared with every other one, as the plain definition says.
 numeric::ConcordanceCounts directCount(const core::ValueStore& s) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../support/case_data.h"
+#include "../support/value_stores.h"
 #include "procedures/t_test.h"
 
 namespace {
@@ -13,11 +14,7 @@ namespace {
 using Variable = testing_support::CaseVariable;
 constexpr double blank = core::blankValue;
 
-core::ValueStore storeOf(const std::vector<std::pair<double, double>>& pairs) {
-  core::ValueStore s;
-  for (auto [x, y] : pairs) s.entries.push_back({x, y});
-  return s;
-}
+using testing_support::storeOf;
 
 // By hand: (1,2,3) against (4,5,6): m1 - m2 = -3, v1 = v2 = 1, so both t are
 // -3/sqrt(2/3) = -3.674 with 4 and 4 degrees of freedom and F = 1.

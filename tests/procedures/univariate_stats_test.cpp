@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../support/analysis_fixture.h"
+#include "../support/value_stores.h"
 #include "procedures/univariate_stats.h"
 #include "report/report_writer.h"
 
@@ -12,11 +13,7 @@ namespace {
 
 using procedures::MomentRecord;
 
-core::ValueStore storeOf(const std::vector<double>& xs, const std::vector<double>& ys = {}) {
-  core::ValueStore s;
-  for (size_t i = 0; i < xs.size(); ++i) s.entries.push_back({xs[i], i < ys.size() ? ys[i] : 0.0});
-  return s;
-}
+using testing_support::storeOf;
 
 // Ascending values given both ways the engine takes them: one by one in a
 // sorted store, and as distinct values with their counts. Each check runs on both.
