@@ -1,7 +1,6 @@
 #include "data/pair_stream.h"
 
 #include "report/indicator.h"
-#include "screen/screen.h"
 
 namespace data {
 
@@ -21,10 +20,7 @@ bool pairReadable(const core::ProgramState& st, int x, int y) {
          (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
 }
 
-void showPairWait(core::ProgramState& st) {
-  const auto& c = st.screen.colours;
-  report::showIndicator(st, "WAIT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
-}
+void showPairWait(core::ProgramState& st) { report::showBusyIndicator(st, "WAIT  "); }
 
 PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit) {
   PairTally t;

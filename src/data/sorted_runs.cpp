@@ -12,7 +12,6 @@
 #include "data/value_store.h"
 #include "numeric/quicksort.h"
 #include "report/indicator.h"
-#include "screen/screen.h"
 
 namespace data {
 
@@ -25,10 +24,7 @@ constexpr int64_t mergePollEntries = int64_t(1) << 20;
 
 double key(const core::ValueEntry& e, int column) { return column == 1 ? e.first : e.second; }
 
-void showSorting(core::ProgramState& st) {
-  const auto& c = st.screen.colours;
-  report::showIndicator(st, "SORT  ", uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
-}
+void showSorting(core::ProgramState& st) { report::showBusyIndicator(st, "SORT  "); }
 
 bool fail(core::ValueStore& s, const std::string& what, int error) {
   s.runError = what + ": " + std::strerror(error);

@@ -14,4 +14,9 @@ void showIndicator(core::ProgramState& st, const std::string& text, uint8_t attr
   }
 }
 
+void showBusyIndicator(core::ProgramState& st, const std::string& text) {
+  const auto& c = st.screen.colours;
+  showIndicator(st, text, uint8_t(screen::attr(c.alertFg, c.alertBg) | 0x80));
+}
+
 }  // namespace report

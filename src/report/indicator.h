@@ -10,4 +10,7 @@ namespace report {
 // it: Escape sets the abort flag, any other key clears it.
 void showIndicator(core::ProgramState& st, const std::string& text, uint8_t attribute);
 
+// The same in the alert colours, blinking: the program is busy sorting or reading.
+void showBusyIndicator(core::ProgramState& st, const std::string& text);
+
 }  // namespace report
