@@ -163,6 +163,10 @@ TEST(Install, AnUnusablePerUserDirectoryIsToldAndNothingRuns) {
 }
 
 TEST(DebianPackage, HoldsTheFilesDependsOnNcurseswAndRunsFromAnUnpackedRoot) {
+#ifdef ORDINEX_SANITIZED
+  // The package is made the same way in both builds; the plain build checks it.
+  GTEST_SKIP() << "packaging is checked in the plain build";
+#endif
   TempDir out("op"), root("or"), config("oc"), home("oh"), work("ow");
   ASSERT_EQ(run("cpack -G DEB -B '" + out.path.string() + "' --config '" +
                 (buildDir / "CPackConfig.cmake").string() + "' >'" + out.path.string() +

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -32,7 +31,6 @@ const std::map<std::string, std::set<std::string>> allowed = {
 
 TEST(Layering, ModulesIncludeOnlyTheModulesBelow) {
   const fs::path src = fs::path(ORDINEX_SOURCE_DIR) / "src";
-  const std::regex include(R"re(#include "([a-z_]+)/)re");
   int files = 0;
   for (const auto& [module, below] : allowed) {
     ASSERT_TRUE(fs::is_directory(src / module)) << module;
@@ -40,9 +38,11 @@ TEST(Layering, ModulesIncludeOnlyTheModulesBelow) {
       std::ifstream in(entry.path());
       ++files;
       for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        const std::string to = m[1];
+        // #include "module/file.h"
+        const std::string start = "#include \"";
+        const size_t slash = line.find('/');
+        if (line.rfind(start, 0) != 0 || slash == std::string::npos) continue;
+        const std::string to = line.substr(start.size(), slash - start.size());
         EXPECT_TRUE(to == module || below.count(to))
             << entry.path().filename() << " of " << module << " includes " << to;
       }
