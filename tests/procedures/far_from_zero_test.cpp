@@ -18,14 +18,14 @@ namespace {
 
 constexpr double blank = core::blankValue;
 
-using testing_support::storeOf;
+using testing_support::storeOfPairs;
 
 // By hand (and R: summary(aov(y ~ factor(g))) on y = 1..6, g = 1,1,1,2,2,2):
 // SSB 13.5, SSW 4, SST 17.5, F 13.5; moving y up by 1e6 changes none of them.
 TEST(FarFromZero, OnewayOfTheWorkedExampleMovedUp) {
   for (double shift : {0.0, 1e6, 1e9, 1e12}) {
     const procedures::OneWayResults r = procedures::computeOneWay(
-        storeOf({{1, shift + 1}, {1, shift + 2}, {1, shift + 3}, {2, shift + 4}, {2, shift + 5},
+        storeOfPairs({{1, shift + 1}, {1, shift + 2}, {1, shift + 3}, {2, shift + 4}, {2, shift + 5},
                  {2, shift + 6}}),
         {}, 0);
     EXPECT_DOUBLE_EQ(r.ssBetween, 13.5) << shift;
@@ -102,7 +102,7 @@ TEST(FarFromZero, OnewayAccuracySuites) {
 // SE b = sqrt(.128 / 4 / 17.5) = .04276180. R's lm(y ~ x) on the unmoved
 // y - 1e6 ~ x - 1e5 gives the same b, SE b and sums of squares.
 TEST(FarFromZero, RegressionLineAndSums) {
-  const core::ValueStore s = storeOf({{100001, 1000002.1}, {100002, 1000003.9}, {100003, 1000006.2},
+  const core::ValueStore s = storeOfPairs({{100001, 1000002.1}, {100002, 1000003.9}, {100003, 1000006.2},
                                       {100004, 1000007.8}, {100005, 1000010.1}, {100006, 1000012.2}});
   const procedures::RegressionSums sums = procedures::accumulateRegression(s);
   EXPECT_NEAR(sums.ssX, 17.5, 1e-9);
@@ -123,7 +123,7 @@ TEST(FarFromZero, RepeatedValueHasNoVariation) {
   for (double value : {0.1, 1e12 + 0.1, -3.7}) {
     std::vector<std::pair<double, double>> pairs;
     for (int i = 1; i <= 7; ++i) pairs.push_back({double(i), value});
-    const core::ValueStore s = storeOf(pairs);
+    const core::ValueStore s = storeOfPairs(pairs);
     EXPECT_EQ(procedures::accumulateRegression(s).r, blank) << value;
     EXPECT_EQ(procedures::pearsonOfStore(s), blank) << value;
     procedures::CorrelationCell cell;
@@ -131,7 +131,7 @@ TEST(FarFromZero, RepeatedValueHasNoVariation) {
     EXPECT_EQ(procedures::cellCorrelation(cell, true, true).r, blank) << value;
     // Groups 1 and 2 of X, each with the repeated value: no variance to test.
     const procedures::TTestResults t =
-        procedures::computeTTest(storeOf({{1, value}, {1, value}, {2, value}, {2, value}}), true, 1, 2, 2);
+        procedures::computeTTest(storeOfPairs({{1, value}, {1, value}, {2, value}, {2, value}}), true, 1, 2, 2);
     EXPECT_EQ(t.t, blank) << value;
     EXPECT_EQ(t.records[1].variance, 0) << value;
   }
@@ -147,8 +147,8 @@ TEST(FarFromZero, CorrelationOfMovedData) {
     procedures::CorrelationCell cell;
     for (auto [x, y] : pairs) procedures::addPair(cell, x, y);
     EXPECT_DOUBLE_EQ(procedures::cellCorrelation(cell, true, true).r, 0.8) << shift;
-    EXPECT_DOUBLE_EQ(procedures::pearsonOfStore(storeOf(pairs)), 0.8) << shift;
-    EXPECT_NEAR(procedures::accumulateRegression(storeOf(pairs)).r, 0.8, 1e-11) << shift;
+    EXPECT_DOUBLE_EQ(procedures::pearsonOfStore(storeOfPairs(pairs)), 0.8) << shift;
+    EXPECT_NEAR(procedures::accumulateRegression(storeOfPairs(pairs)).r, 0.8, 1e-11) << shift;
   }
 }
 

@@ -15,7 +15,7 @@ using testing_support::text8;
 using Variable = testing_support::CaseVariable;
 constexpr double blank = core::blankValue;
 
-using testing_support::storeOf;
+using testing_support::storeOfPairs;
 
 // The worked cases, by hand: groups (1,2,3) and (4,5,6) have means 2 and 5, so
 // SSB = 3*(2-3.5)^2 + 3*(5-3.5)^2 = 13.5, SSW = 2 + 2 = 4, F = 13.5/(4/4).
@@ -35,7 +35,7 @@ TEST(OneWayF, WorkedCases) {
       {"one group", {{1, 1}, {1, 2}}, 0, 0, 0, blank, 1},
   };
   for (const Case& c : cases) {
-    const procedures::OneWayResults r = procedures::computeOneWay(storeOf(c.pairs), {}, 0);
+    const procedures::OneWayResults r = procedures::computeOneWay(storeOfPairs(c.pairs), {}, 0);
     EXPECT_DOUBLE_EQ(r.ssBetween, c.ssb) << c.name;
     EXPECT_DOUBLE_EQ(r.ssWithin, c.ssw) << c.name;
     EXPECT_DOUBLE_EQ(r.ssTotal, c.sst) << c.name;
@@ -47,7 +47,7 @@ TEST(OneWayF, WorkedCases) {
 // Oneway keeps X in [low, high]; Means (no filter) keeps every group. The
 // groups come out sorted by their value whatever order they appeared in.
 TEST(OneWayF, RangeFilterOfOnewayOnly) {
-  const core::ValueStore s = storeOf({{5, 1}, {0, 2}, {3, 3}, {1, 4}, {4, 5}, {2, 6}, {1, 7}});
+  const core::ValueStore s = storeOfPairs({{5, 1}, {0, 2}, {3, 3}, {1, 4}, {4, 5}, {2, 6}, {1, 7}});
   procedures::GroupingRule oneway{true, 1, 3, false};
   const procedures::OneWayResults kept = procedures::computeOneWay(s, oneway, 0);
   ASSERT_EQ(kept.set.count, 3);
@@ -70,14 +70,14 @@ TEST(BuildGroups, TwoHundredFiftyGroupsAtMost) {
     for (int g = 1; g <= distinct; ++g) pairs.push_back({double(g), 1.0});
     pairs.push_back({1.0, 3.0});
     procedures::GroupSet set;
-    procedures::buildGroups(set, storeOf(pairs), {});
+    procedures::buildGroups(set, storeOfPairs(pairs), {});
     EXPECT_EQ(set.count, 250) << distinct;
     EXPECT_EQ(set.tooMany, distinct == 251) << distinct;
     EXPECT_EQ(set.total.n, 251) << distinct;
     EXPECT_EQ(set.groups[0].n, 2) << distinct;
   }
   const procedures::OneWayResults r = procedures::computeOneWay(
-      storeOf([] {
+      storeOfPairs([] {
         std::vector<std::pair<double, double>> p;
         for (int g = 1; g <= 251; ++g) p.push_back({double(g), double(g % 7)});
         return p;
@@ -90,7 +90,7 @@ TEST(BuildGroups, TwoHundredFiftyGroupsAtMost) {
 // a double (so by the last characters first).
 TEST(BuildGroups, StringKeysByTheirBytes) {
   const core::ValueStore s =
-      storeOf({{text8("BA"), 1}, {text8("AB"), 2}, {text8("BA"), 3}, {text8("AA"), 4}});
+      storeOfPairs({{text8("BA"), 1}, {text8("AB"), 2}, {text8("BA"), 3}, {text8("AA"), 4}});
   const procedures::OneWayResults r = procedures::computeOneWay(s, {false, 0, 0, true}, 0);
   ASSERT_EQ(r.set.count, 3);
   // The second character weighs more than the first.

@@ -14,7 +14,7 @@ namespace {
 using Variable = testing_support::CaseVariable;
 constexpr double blank = core::blankValue;
 
-using testing_support::storeOf;
+using testing_support::storeOfPairs;
 
 // By hand: (1,2,3) against (4,5,6): m1 - m2 = -3, v1 = v2 = 1, so both t are
 // -3/sqrt(2/3) = -3.674 with 4 and 4 degrees of freedom and F = 1.
@@ -34,7 +34,7 @@ TEST(TTestValue, Independent) {
       {{{2, 1}, {2, 2}, {2, 3}, {1, 2}, {1, 6}, {1, 10}, {1, 14}}, 2.268, 1.940, 3.295, 26.667, true},
   };
   for (const Case& c : cases) {
-    const procedures::TTestResults r = procedures::computeTTest(storeOf(c.pairs), true, 1, 2, 2);
+    const procedures::TTestResults r = procedures::computeTTest(storeOfPairs(c.pairs), true, 1, 2, 2);
     EXPECT_NEAR(r.t, c.t, 5e-4);
     EXPECT_NEAR(r.pooledT, c.pooledT, 5e-4);
     EXPECT_NEAR(r.separateDf, c.df, 5e-4);
@@ -67,7 +67,7 @@ TEST(TTestValue, Paired) {
       {"Y constant", {{1, 4}, {2, 4}, {3, 4}}, blank},
   };
   for (const Case& c : cases) {
-    const procedures::TTestResults r = procedures::computeTTest(storeOf(c.pairs), false, 1, 2, 2);
+    const procedures::TTestResults r = procedures::computeTTest(storeOfPairs(c.pairs), false, 1, 2, 2);
     if (c.t == blank || std::fabs(c.t) == 99) EXPECT_EQ(r.t, c.t) << c.name;
     else EXPECT_NEAR(r.t, c.t, 5e-4) << c.name;
   }

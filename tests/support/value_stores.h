@@ -8,7 +8,7 @@
 namespace testing_support {
 
 // (x, y) pairs.
-inline core::ValueStore storeOf(const std::vector<std::pair<double, double>>& pairs) {
+inline core::ValueStore storeOfPairs(const std::vector<std::pair<double, double>>& pairs) {
   core::ValueStore s;
   for (auto [x, y] : pairs) s.entries.push_back({x, y});
   return s;
