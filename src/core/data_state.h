@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,9 @@ struct DataState {
   int keyboardCompleteRows = 0;  // rows with both values, counted when the entry screen closes
   bool keyboardUnsaved = false;  // typed values or names changed since they were last saved
   std::FILE* source = nullptr;  // the open data file being read
+  // The stream buffer of `source`, freed after it is closed: the C library
+  // would otherwise read the file 4 KiB a call whatever size it is asked for.
+  std::unique_ptr<char[]> sourceStreamBuffer;
   std::string sourcePath;
   int64_t sourceSize = 0;       // bytes
   std::vector<char> readBuffer = std::vector<char>(readBufferSize);

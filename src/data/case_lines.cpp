@@ -63,22 +63,36 @@ void tooManyCases(core::ProgramState& st) {
   report::showErrorWindow(st, "Too many cases in the file");
 }
 
+// Plain lines lying whole in the buffer are converted in batches of rows;
+// any other line goes through nextCaseLine on its own.
 bool convertOnThisThread(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
                          CaseLineTotals& totals) {
   auto fields = std::make_unique<TextFields>();
-  Row values;
-  RowDecimals decimals;
   const int width = totals.width;
-  while (nextCaseLine(src, *fields, width, values.data(), decimals.data(), totals.illegal)) {
-    if (totals.cases == INT32_MAX) {
-      tooManyCases(st);
-      return false;
+  constexpr size_t batchRows = 512;
+  std::vector<double> batch(batchRows * size_t(width) + 1);  // rows from batch[1]
+  RowDecimals decimals;
+  for (;;) {
+    const size_t room = std::min<size_t>(batchRows, size_t(INT32_MAX - totals.cases));
+    const char* b = src.buffer.data();
+    const char* p = b + src.pos;
+    const size_t n = room == 0 ? 0
+                               : convertPlainLines(p, b + src.end, width, batch.data(), room,
+                                                   totals.decimals.data(), totals.illegal);
+    src.pos = size_t(p - b);
+    if (n == 0) {
+      if (!nextCaseLine(src, *fields, width, batch.data(), decimals.data(), totals.illegal))
+        return true;
+      if (totals.cases == INT32_MAX) {
+        tooManyCases(st);
+        return false;
+      }
+      keepLargestDecimals(totals.decimals, decimals.data(), width);
     }
-    ++totals.cases;
-    keepLargestDecimals(totals.decimals, decimals.data(), width);
-    if (!writeSystemValues(st, out, values.data() + 1, size_t(width))) return false;
+    const size_t rows = n == 0 ? 1 : n;
+    totals.cases += int32_t(rows);
+    if (!writeSystemValues(st, out, batch.data() + 1, rows * size_t(width))) return false;
   }
-  return true;
 }
 
 // Whole lines of text and, once converted, their values.
@@ -88,7 +102,10 @@ struct Slab {
   uint64_t sequence = 0;  // place in the file
   std::vector<char> text = std::vector<char>(caseSlabBytes);
   size_t size = 0;  // bytes of text, ending with LF
-  std::vector<double> values = std::vector<double>(1);  // values[0] is never a value
+  // Not cleared, so only the pages the values fill are touched; values[0] is
+  // never a value.
+  std::unique_ptr<double[]> values;
+  size_t valueRoom = 0;   // values the buffer holds, values[0] included
   size_t valueCount = 0;  // values of the slab's cases, from values[1]
   RowDecimals decimals{};
   int64_t cases = 0, illegal = 0;
@@ -103,6 +120,25 @@ struct SlabRing {
   bool stopping = false;
   Slab& at(uint64_t sequence) { return slabs[size_t(sequence % slabs.size())]; }
 };
+
+// The filled slab that comes first in the file, if any; the ring is locked.
+Slab* firstFilled(SlabRing& ring) {
+  Slab* first = nullptr;
+  for (auto& s : ring.slabs)
+    if (s.state == Slab::State::Filled && (!first || s.sequence < first->sequence)) first = &s;
+  return first;
+}
+
+// Makes room for more values, keeping the `used` ones. The first room is
+// for a slab of lines of two characters a field, which few slabs pass.
+void growValues(Slab& s, size_t used, int width) {
+  const size_t first = (caseSlabBytes / (2 * size_t(width)) + 64) * size_t(width) + 1;
+  const size_t room = s.valueRoom == 0 ? first : 2 * s.valueRoom;
+  auto grown = std::make_unique_for_overwrite<double[]>(room);
+  if (s.values) std::copy(s.values.get(), s.values.get() + used, grown.get());
+  s.values = std::move(grown);
+  s.valueRoom = room;
+}
 
 // Converts a slab with the same conversion as the lines read from the file;
 // `src` lends it a source over the slab's text.
@@ -121,8 +157,18 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
   size_t used = 1;
   RowDecimals decimals;
   for (;;) {
-    if (used + size_t(width) > s.values.size()) s.values.resize(2 * s.values.size() + size_t(width));
-    if (!nextCaseLine(src, fields, width, s.values.data() + used - 1, decimals.data(), s.illegal))
+    if (used + size_t(width) > s.valueRoom) growValues(s, used, width);
+    const size_t room = (s.valueRoom - used) / size_t(width);
+    const char* b = src.buffer.data();
+    const char* p = b + src.pos;
+    const size_t n = convertPlainLines(p, b + src.end, width, s.values.get() + used - 1, room,
+                                       s.decimals.data(), s.illegal);
+    src.pos = size_t(p - b);
+    used += n * size_t(width);
+    s.cases += int64_t(n);
+    if (n == room) continue;
+    // A line the quick conversion does not take, or the end of the slab.
+    if (!nextCaseLine(src, fields, width, s.values.get() + used - 1, decimals.data(), s.illegal))
       break;
     used += size_t(width);
     ++s.cases;
@@ -134,17 +180,11 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
 
 void convertLoop(SlabRing& ring) {
   auto fields = std::make_unique<TextFields>();
-  TextSource src;
-  src.buffer = {};  // it only ever borrows a slab's text
+  TextSource src;  // it only ever borrows a slab's text
   std::unique_lock<std::mutex> hold(ring.lock);
   for (;;) {
     Slab* next = nullptr;
-    ring.changed.wait(hold, [&] {
-      if (ring.stopping) return true;
-      for (auto& s : ring.slabs)
-        if (s.state == Slab::State::Filled && (!next || s.sequence < next->sequence)) next = &s;
-      return next != nullptr;
-    });
+    ring.changed.wait(hold, [&] { return ring.stopping || (next = firstFilled(ring)) != nullptr; });
     if (ring.stopping) return;
     next->state = Slab::State::Converting;
     hold.unlock();
@@ -194,21 +234,21 @@ bool writeSlab(core::ProgramState& st, SystemFileWriter& out, const Slab& s,
   totals.cases += int32_t(s.cases);
   totals.illegal += s.illegal;
   keepLargestDecimals(totals.decimals, s.decimals.data(), totals.width);
-  return writeSystemValues(st, out, s.values.data() + 1, s.valueCount);
+  return writeSystemValues(st, out, s.values.get() + 1, s.valueCount);
 }
 
-// Converts the lines of the file in slabs on threads - 1 threads while this
-// one reads and writes them in order: the reading and writing keep a core
-// busy, and one more converting thread than there are cores only adds its
-// slabs and heap to the memory. Leaves in `src` the text it did not take:
-// the last line when it has no end, or everything from a line longer than a
-// slab on. False when writing failed or there were too many cases.
+// Converts the lines of the file in slabs on threads - 1 threads and on this
+// one, which also reads the slabs and writes them in order: while the slab due
+// next is still being converted, this thread converts the next filled one
+// rather than wait. Leaves in `src` the text it did not take: the last line
+// when it has no end, or everything from a line longer than a slab on. False
+// when writing failed or there were too many cases.
 bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
                       CaseLineTotals& totals, int threads) {
   SlabRing ring;
   ring.width = totals.width;
   const int converting = threads - 1;
-  ring.slabs.resize(size_t(converting) + 2);
+  ring.slabs.resize(size_t(converting) + 3);
   std::vector<std::thread> workers;
   try {
     for (int i = 0; i < converting; ++i) workers.emplace_back(convertLoop, std::ref(ring));
@@ -216,6 +256,8 @@ bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter&
     if (workers.empty()) return true;  // the lines are all left to this thread
   }
 
+  auto fields = std::make_unique<TextFields>();
+  TextSource lent;  // this thread's source over a slab it converts
   std::vector<char> carry(src.buffer.begin() + std::ptrdiff_t(src.pos),
                           src.buffer.begin() + std::ptrdiff_t(src.end));
   bool textEnded = false, ok = true;
@@ -238,7 +280,19 @@ bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter&
     Slab& s = ring.at(written);
     {
       std::unique_lock<std::mutex> hold(ring.lock);
-      ring.changed.wait(hold, [&] { return s.state == Slab::State::Converted; });
+      Slab* own = nullptr;
+      ring.changed.wait(hold, [&] {
+        return s.state == Slab::State::Converted || (own = firstFilled(ring)) != nullptr;
+      });
+      if (s.state != Slab::State::Converted) {
+        own->state = Slab::State::Converting;
+        hold.unlock();
+        convertSlab(*own, ring.width, lent, *fields);
+        hold.lock();
+        own->state = Slab::State::Converted;
+        ring.changed.notify_all();
+        continue;  // fill the slabs freed meanwhile, then look again
+      }
     }
     ok = writeSlab(st, out, s, totals);
     ++totals.slabsOnThreads;
@@ -253,7 +307,7 @@ bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter&
   }
   for (auto& w : workers) w.join();
 
-  src.buffer.resize(std::max(carry.size(), size_t(1) << 18));
+  if (src.buffer.size() < carry.size()) src.buffer.resize(carry.size());
   std::copy(carry.begin(), carry.end(), src.buffer.begin());
   src.pos = 0;
   src.end = carry.size();

@@ -62,6 +62,7 @@ void newDictionary(core::ProgramState& st) {
 void closeDataSource(core::ProgramState& st) {
   if (st.data.source) std::fclose(st.data.source);
   st.data.source = nullptr;
+  st.data.sourceStreamBuffer.reset();
   st.data.sourcePath.clear();
   st.data.sourceSize = 0;
 }

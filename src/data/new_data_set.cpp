@@ -7,21 +7,18 @@
 
 #include "data/dictionary.h"
 #include "data/io_retry.h"
+#include "data/system_file.h"
 
 namespace data {
 
-namespace {
-constexpr size_t sourceBufferBytes = 1 << 18;
-}
-
 bool installDataSet(core::ProgramState& st, const NewDataSet& built, const std::string& path,
                     const std::string& fileName) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::unique_ptr<char[]> buffer;
+  std::FILE* f = openBufferedSource(path, buffer);
   if (!f) {
     reportFileError(st, errno);
     return false;
   }
-  std::setvbuf(f, nullptr, _IOFBF, sourceBufferBytes);
   struct stat sb {};
   int64_t size = fstat(fileno(f), &sb) == 0 ? int64_t(sb.st_size) : 0;
 
@@ -45,6 +42,7 @@ bool installDataSet(core::ProgramState& st, const NewDataSet& built, const std::
   st.data.labelBase = built.labelBase;
   st.data.lotusRange = built.lotusRange;
   st.data.source = f;
+  st.data.sourceStreamBuffer = std::move(buffer);
   st.data.sourcePath = path;
   st.data.sourceSize = size;
   st.dataSetOpen = true;

@@ -1,5 +1,6 @@
 #include "data/plain_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/constants.h"
@@ -13,10 +14,16 @@ namespace {
 // A character that ends a field, or sends the line to the splitter.
 inline bool endsField(char c) { return textCharClass(c) > Dot; }
 
-}  // namespace
+// Every value of the quick conversion is a legal value: at most 2^53 times
+// 10^22, so its magnitude needs no check after the conversion.
+static_assert(9007199254740992.0 * 1e22 <= numeric::maxReal48);
 
-bool convertPlainLine(const char* p, const char* end, int width, double* values, int* decimals,
-                      int64_t& illegal, const char*& next) {
+// The conversion of one line; `decimalsOf(field, n)` takes the decimals of
+// each field. Inline in both loops, so the per-line work stays in registers.
+template <class Decimals>
+[[gnu::always_inline]] inline bool convertLine(const char* p, const char* end, int width,
+                                               double* values, Decimals&& decimalsOf,
+                                               int64_t& illegal, const char*& next) {
   if (p == end || *p == '*' || *p == ' ' || *p == '\n' || *p == '\r') return false;
   int64_t bad = 0;
   int field = 1;
@@ -35,13 +42,16 @@ bool convertPlainLine(const char* p, const char* end, int width, double* values,
     if (p == end || p - start > maxFieldLength) return false;
     uint8_t stop = textCharClass(*p);
     if (stop == Quote) return false;
-    decimals[field] = dot ? int(p - dot - 1) : 0;
+    decimalsOf(field, dot ? int(p - dot - 1) : 0);
     if (stop == Return) {  // only as part of CR LF
       if (p + 1 == end || p[1] != '\n') return false;
       stop = LineFeed;
       ++p;
     }
-    if (!valid || !scannedValue(s, start, values[field]) || !isLegalDataValue(values[field])) {
+    if (valid && exactValue(s, values[field])) {
+      // legal by the assertion above
+    } else if (!valid || !parseLongNumber({start, size_t(s.end - start)}, values[field]) ||
+               !isLegalDataValue(values[field])) {
       values[field] = core::systemMissing;
       ++bad;
     }
@@ -56,7 +66,7 @@ bool convertPlainLine(const char* p, const char* end, int width, double* values,
   }
   for (int f = field; f <= width; ++f) {  // fields the line does not have
     values[f] = core::systemMissing;
-    decimals[f] = 0;
+    decimalsOf(f, 0);
     ++bad;
   }
   if (!lineEnded) {  // fields beyond the variables are ignored
@@ -67,6 +77,29 @@ bool convertPlainLine(const char* p, const char* end, int width, double* values,
   illegal += bad;
   next = p;
   return true;
+}
+
+}  // namespace
+
+bool convertPlainLine(const char* p, const char* end, int width, double* values, int* decimals,
+                      int64_t& illegal, const char*& next) {
+  return convertLine(p, end, width, values, [decimals](int f, int n) { decimals[f] = n; },
+                     illegal, next);
+}
+
+size_t convertPlainLines(const char*& p, const char* end, int width, double* values,
+                         size_t rows, int* largestDecimals, int64_t& illegal) {
+  const auto keepLargest = [largestDecimals](int f, int n) {
+    if (n > largestDecimals[f]) largestDecimals[f] = std::min(n, 255);
+  };
+  size_t done = 0;
+  for (; done < rows; ++done) {
+    const char* next = nullptr;
+    if (!convertLine(p, end, width, values + done * size_t(width), keepLargest, illegal, next))
+      break;
+    p = next;
+  }
+  return done;
 }
 
 }  // namespace data

@@ -3,6 +3,7 @@
 // read buffer, field by field, with the same rules as splitTextLine followed
 // by parseNumber. Anything less plain is left to those two.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace data {
@@ -18,5 +19,13 @@ namespace data {
 // characters.
 bool convertPlainLine(const char* p, const char* end, int width, double* values, int* decimals,
                       int64_t& illegal, const char*& next);
+
+// Converts plain lines from p, as convertPlainLine does, while they come and
+// at most `rows` of them: line k into values[k * width + 1 .. (k + 1) * width],
+// each column's largest decimals (at most 255) kept in largestDecimals[1..width].
+// Returns the lines converted, with p after the last of them; it stops before
+// a line convertPlainLine does not take.
+size_t convertPlainLines(const char*& p, const char* end, int width, double* values,
+                         size_t rows, int* largestDecimals, int64_t& illegal);
 
 }  // namespace data

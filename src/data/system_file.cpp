@@ -12,17 +12,23 @@
 
 namespace data {
 
-namespace {
-constexpr size_t sourceBufferBytes = 1 << 18;
+std::FILE* openBufferedSource(const std::string& path, std::unique_ptr<char[]>& buffer,
+                              size_t bufferBytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  auto own = std::make_unique_for_overwrite<char[]>(bufferBytes);
+  if (std::setvbuf(f, own.get(), _IOFBF, bufferBytes) == 0) buffer = std::move(own);
+  return f;
 }
 
 bool openSystemRowSource(core::ProgramState& st, const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::unique_ptr<char[]> buffer;
+  std::FILE* f = openBufferedSource(path, buffer);
   if (!f) return false;
-  std::setvbuf(f, nullptr, _IOFBF, sourceBufferBytes);
   struct stat sb {};
   st.data.sourceSize = fstat(fileno(f), &sb) == 0 ? int64_t(sb.st_size) : 0;
   st.data.source = f;
+  st.data.sourceStreamBuffer = std::move(buffer);
   st.data.sourcePath = path;
   return true;
 }
@@ -81,7 +87,7 @@ bool writeWhole(core::ProgramState& st, int fd, const char* p, size_t left) {
 }  // namespace
 
 bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w) {
-  if (!writeWhole(st, w.fd, reinterpret_cast<const char*>(w.buffer.data()),
+  if (!writeWhole(st, w.fd, reinterpret_cast<const char*>(w.buffer.get()),
                   w.used * sizeof(double)))
     return false;
   w.used = 0;
@@ -90,16 +96,16 @@ bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w) {
 
 bool writeSystemValues(core::ProgramState& st, SystemFileWriter& w, const double* values,
                        size_t n) {
-  const size_t capacity = w.buffer.size();
+  const size_t capacity = w.capacity;
   if (n >= capacity)  // no use copying a long run through the buffer
     return flushSystemFile(st, w) &&
            writeWhole(st, w.fd, reinterpret_cast<const char*>(values), n * sizeof(double));
   size_t first = std::min(n, capacity - w.used);
-  std::copy(values, values + first, w.buffer.data() + w.used);
+  std::copy(values, values + first, w.buffer.get() + w.used);
   w.used += first;
   if (w.used < capacity) return true;
   if (!flushSystemFile(st, w)) return false;
-  std::copy(values + first, values + n, w.buffer.data());
+  std::copy(values + first, values + n, w.buffer.get());
   w.used = n - first;
   return true;
 }

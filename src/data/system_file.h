@@ -2,6 +2,8 @@
 // variable i at byte ((k - 1) * recordWidth + (i - 1)) * 8 from dataStart.
 #pragma once
 #include <bit>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,21 @@ inline constexpr const char* systemFileName = "ORDINEX.TMP";
 // The case reader of system-row sources: up to 8 cases into the case block.
 void readSystemRows(core::ProgramState& st);
 
+// Opens a file for reading through a stream buffer of `bufferBytes` that
+// `buffer` then owns; it must outlive the stream. Null (errno set) on failure.
+std::FILE* openBufferedSource(const std::string& path, std::unique_ptr<char[]>& buffer,
+                              size_t bufferBytes = size_t(1) << 18);
+
 // Opens a system-row file as the data source, read through a large buffer.
 // False (errno set) when it cannot be opened.
 bool openSystemRowSource(core::ProgramState& st, const std::string& path);
 
 // Writes doubles to a new system file through a buffer.
+// The buffer is not cleared: its pages are touched only as values fill it.
 struct SystemFileWriter {
+  static constexpr size_t capacity = 32768;  // values: 256 KiB
   int fd = -1;
-  std::vector<double> buffer = std::vector<double>(32768);  // 256 KiB
+  std::unique_ptr<double[]> buffer = std::make_unique_for_overwrite<double[]>(capacity);
   size_t used = 0;
 };
 
@@ -34,7 +43,7 @@ bool createSystemFile(core::ProgramState& st, SystemFileWriter& w, const std::st
 bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w);
 inline bool writeSystemValue(core::ProgramState& st, SystemFileWriter& w, double v) {
   w.buffer[w.used++] = v;
-  return w.used < w.buffer.size() || flushSystemFile(st, w);
+  return w.used < w.capacity || flushSystemFile(st, w);
 }
 // Writes n values after those buffered: a long run goes straight to the file.
 // False when the user gave up with Escape.

@@ -92,6 +92,7 @@ struct Splitter {
 }  // namespace
 
 void startTextSource(TextSource& src, std::FILE* file) {
+  if (src.buffer.size() < textBufferBytes) src.buffer.resize(textBufferBytes);
   src.file = file;
   src.pos = src.end = 0;
   src.endOfFile = false;

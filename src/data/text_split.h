@@ -34,11 +34,14 @@ inline uint8_t textCharClass(char c) {
   return text_detail::classOf[static_cast<unsigned char>(c)];
 }
 
+// Bytes a text source reads at a time.
+inline constexpr size_t textBufferBytes = size_t(1) << 16;
+
 // A text file read through a buffer; a line ends at LF or CR LF, the text at
 // the end of the file or at a Ctrl-Z; a UTF-8 byte-order mark is skipped.
 struct TextSource {
   std::FILE* file = nullptr;
-  std::vector<char> buffer = std::vector<char>(1 << 18);  // 256 KiB
+  std::vector<char> buffer;  // sized by startTextSource; a slab's text is only lent
   size_t pos = 0, end = 0;
   bool endOfFile = false;
   bool atStart = true;  // nothing read yet

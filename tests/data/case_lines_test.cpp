@@ -48,6 +48,12 @@ struct MixedText {
   }
 };
 
+std::string repeated(const std::string& line, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += line;
+  return text;
+}
+
 struct Translated {
   bool ok = false;
   data::CaseLineTotals totals;
@@ -90,6 +96,9 @@ TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
   } variants[] = {
       {"lines end with LF", start.text + more.text, start.cases + more.cases},
       {"last line without LF", start.text + more.text + "7,7,7,7", start.cases + more.cases + 1},
+      // More values than the first room of a slab: four from every two characters.
+      {"short lines", start.text + repeated("5\n", 3 * data::caseSlabBytes) + more.text,
+       start.cases + int32_t(3 * data::caseSlabBytes) + more.cases},
       {"end-of-file mark", start.text + "\x1A" + more.text, start.cases},
       // Longer than a slab: the rest of the file is converted on this thread.
       {"line longer than a slab",
@@ -100,8 +109,8 @@ TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
     DataFixture f;
     f.write("mixed.dat", v.text);
     Translated one = translate(f, "mixed.dat", 1);
-    Translated two = translate(f, "mixed.dat", 2);    // one converting thread
-    Translated three = translate(f, "mixed.dat", 3);  // two, finishing out of order
+    Translated two = translate(f, "mixed.dat", 2);    // one converting thread and the opening one
+    Translated three = translate(f, "mixed.dat", 3);  // three, finishing out of order
     ASSERT_TRUE(one.ok && two.ok && three.ok) << v.name;
     EXPECT_EQ(one.totals.cases, v.cases) << v.name;
     EXPECT_EQ(one.systemFile.size(), size_t(v.cases) * 4 * 8) << v.name;

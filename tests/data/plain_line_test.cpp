@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -137,6 +138,63 @@ TEST(PlainLine, AgreesWithSplittingOnRandomLines) {
   }
   // the comparison covered lines of every shape the quick path takes
   EXPECT_GT(taken, randomLines / 6);
+}
+
+// Runs of lines converted at once give, line for line, what converting each
+// line alone gives, and stop before a line the quick conversion leaves or
+// after `rows` lines.
+TEST(PlainLine, RunsOfLinesAsLineByLine) {
+  const std::string alphabet = "0123456789012345678901234567890123456789..,,, -E\"*\r";
+  std::mt19937 gen(11);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  constexpr int width = 4;
+  std::vector<std::string> lines;
+  std::string text;
+  for (int n = 0; n < 20000; ++n) {
+    std::string line;
+    for (int k = length(gen); k > 0; --k) line += alphabet[pick(gen)];
+    lines.push_back(line);
+    text += line + "\n";
+  }
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  size_t line = 0, converted = 0, stops = 0;
+  int largest[width + 1] = {};
+  int expectedLargest[width + 1] = {};
+  while (line < lines.size()) {
+    double values[3 * width + 1];
+    int64_t illegal = 0;
+    const char* from = p;
+    const size_t rows = 1 + line % 3;
+    const size_t n = data::convertPlainLines(p, end, width, values, rows, largest, illegal);
+    ASSERT_LE(n, rows);
+    int64_t expectedIllegal = 0;
+    for (size_t k = 0; k < n; ++k, ++line) {
+      Converted c;
+      ASSERT_TRUE(quickly(lines[line], width, c)) << "[" << lines[line] << "]";
+      expectedIllegal += c.illegal;
+      for (int f = 1; f <= width; ++f) {
+        ASSERT_EQ(std::memcmp(&values[k * width + size_t(f)], &c.values[size_t(f - 1)], 8), 0)
+            << "[" << lines[line] << "] field " << f;
+        expectedLargest[f] = std::max(expectedLargest[f], c.decimals[size_t(f - 1)]);
+      }
+      from += lines[line].size() + 1;
+    }
+    ASSERT_EQ(p, from);
+    EXPECT_EQ(illegal, expectedIllegal);
+    converted += n;
+    if (n < rows) {  // stopped before a line left to the splitter: step over it
+      Converted c;
+      ASSERT_FALSE(quickly(lines[line], width, c)) << "[" << lines[line] << "]";
+      p += lines[line].size() + 1;
+      ++line;
+      ++stops;
+    }
+  }
+  for (int f = 1; f <= width; ++f) EXPECT_EQ(largest[f], expectedLargest[f]) << f;
+  EXPECT_GT(converted, lines.size() / 4);
+  EXPECT_GT(stops, lines.size() / 10);
 }
 
 }  // namespace
