@@ -78,6 +78,8 @@ struct CaseBlock {
   int32_t blocksRead = 0;  // since the rewind
   int32_t recoded = 0;     // values beyond the data range made missing, since the rewind
   bool sourceEnded = false;  // the source held fewer cases than the dictionary counts
+  // System rows are read ahead into the read buffer: the cases it holds.
+  int32_t aheadFirstCase = 0, aheadCases = 0;
   double& slot(int row, int v) { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
   double slot(int row, int v) const { return rows[size_t(row - 1) * rowStride + size_t(v)]; }
 };

@@ -52,6 +52,7 @@ void rewindCases(core::ProgramState& st) {
   d.block.blocksRead = 0;
   d.block.recoded = 0;
   d.block.sourceEnded = false;
+  d.block.aheadCases = 0;
   if (d.source) std::fseek(d.source, d.dict.dataStart, SEEK_SET);
   if (d.dict.sourceFormat == core::SourceFormat::CompressedSpss) fillBufferAtDataStart(st);
   d.bufferPosition = 0;
@@ -80,14 +81,21 @@ void fillCaseBlock(core::ProgramState& st) {
   auto& d = st.data;
   auto& b = d.block;
   // Only the slots of the record are cleared: slots beyond it were zeroed when
-  // the dictionary was cleared and no reader writes them.
-  size_t width = std::min<size_t>(d.dict.recordWidth, core::maxVariables);
-  for (int r = 0; r < core::blockRows; ++r) {
-    double* row = b.rows.data() + size_t(r) * core::CaseBlock::rowStride;
-    std::fill(row + 1, row + 1 + width, 0.0);
-  }
+  // the dictionary was cleared and no reader writes them. System rows arrive
+  // whole, so only the rows they leave empty are cleared, after the read.
+  const size_t width = std::min<size_t>(d.dict.recordWidth, core::maxVariables);
+  const auto clearRows = [&b, width](int from) {
+    for (int r = from; r < core::blockRows; ++r) {
+      double* row = b.rows.data() + size_t(r) * core::CaseBlock::rowStride;
+      std::fill(row + 1, row + 1 + width, 0.0);
+    }
+  };
+  if (d.dict.sourceFormat != core::SourceFormat::SystemRows) clearRows(0);
   switch (d.dict.sourceFormat) {
-    case core::SourceFormat::SystemRows: readSystemRows(st); break;
+    case core::SourceFormat::SystemRows:
+      readSystemRows(st);
+      clearRows(b.rowsFilled);
+      break;
     case core::SourceFormat::CompressedSpss: readCompressedCases(st); break;
     case core::SourceFormat::DbaseRecords: readDbaseRecords(st); break;
     case core::SourceFormat::LotusCells: readLotusCells(st); break;
@@ -115,24 +123,6 @@ void readCaseBlock(core::ProgramState& st) {
     const auto& c = st.screen.colours;
     report::showIndicator(st, count, screen::attr(c.alertFg, c.alertBg));
   }
-}
-
-bool isCaseComplete(const core::ProgramState& st, int row, int x, int y) {
-  const auto& d = st.data;
-  const auto& b = d.block;
-  int vx = d.xList.vars[x], vy = d.yList.vars[y];
-  if (isMissingValue(st, vx, b.slot(row, vx)) || isMissingValue(st, vy, b.slot(row, vy)))
-    return false;
-  if (st.options.missingPairwise) return true;
-  for (int i = 1; i <= d.xList.count; ++i) {
-    int v = d.xList.vars[i];
-    if (isMissingValue(st, v, b.slot(row, v))) return false;
-  }
-  for (int i = 1; i <= d.yList.count; ++i) {
-    int v = d.yList.vars[i];
-    if (isMissingValue(st, v, b.slot(row, v))) return false;
-  }
-  return true;
 }
 
 }  // namespace data

@@ -21,15 +21,32 @@ void fillCaseBlock(core::ProgramState& st);
 // read error and ends the case loop.
 void readCaseBlock(core::ProgramState& st);
 
-// True when the case in `row` may enter the analysis of the pair (X-list
-// position x, Y-list position y): neither value is missing and, under
-// listwise deletion, no variable of either list is missing in this row.
-bool isCaseComplete(const core::ProgramState& st, int row, int x, int y);
-
 // Whether the value is missing for variable v: the system-missing value or
 // the variable's own missing value.
 inline bool isMissingValue(const core::ProgramState& st, int v, double value) {
   return value == core::systemMissing || value == st.data.dict.variables[v].missingValue;
+}
+
+// True when the case in `row` may enter the analysis of the pair (X-list
+// position x, Y-list position y): neither value is missing and, under
+// listwise deletion, no variable of either list is missing in this row.
+// Inline: it runs for every case of every pair.
+inline bool isCaseComplete(const core::ProgramState& st, int row, int x, int y) {
+  const auto& d = st.data;
+  const auto& b = d.block;
+  const int vx = d.xList.vars[size_t(x)], vy = d.yList.vars[size_t(y)];
+  if (isMissingValue(st, vx, b.slot(row, vx)) || isMissingValue(st, vy, b.slot(row, vy)))
+    return false;
+  if (st.options.missingPairwise) return true;
+  for (int i = 1; i <= d.xList.count; ++i) {
+    const int v = d.xList.vars[size_t(i)];
+    if (isMissingValue(st, v, b.slot(row, v))) return false;
+  }
+  for (int i = 1; i <= d.yList.count; ++i) {
+    const int v = d.yList.vars[size_t(i)];
+    if (isMissingValue(st, v, b.slot(row, v))) return false;
+  }
+  return true;
 }
 
 }  // namespace data

@@ -36,9 +36,8 @@ bool conditionHolds(const core::ProgramState& st, int row, int var, const std::s
 
 }  // namespace
 
-bool isCaseSelected(core::ProgramState& st, int row) {
+bool selectionHolds(core::ProgramState& st, int row) {
   const core::OptionSet& o = st.options;
-  if (!st.run.selectionOn || o.cond1Variable == -1) return true;
   bool c1 = conditionHolds(st, row, o.cond1Variable, o.cond1Operator.str(), o.cond1ValueVariable,
                            st.run.cond1Constant);
   // Condition 2 counts only when it names a variable, as the selection header shows it.

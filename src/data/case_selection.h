@@ -16,7 +16,12 @@ inline constexpr const char* operatorCharacters = "/<=>";
 // True when the case in row `row` (1..8) of the case block passes the selection.
 // A condition fails for a case whose condition variable, or the variable it is
 // compared with, holds the system-missing value or that variable's own missing value.
-bool isCaseSelected(core::ProgramState& st, int row);
+// Inline: without a selection, the usual case, it costs one test.
+bool selectionHolds(core::ProgramState& st, int row);  // the conditions of a selection that is on
+inline bool isCaseSelected(core::ProgramState& st, int row) {
+  if (!st.run.selectionOn || st.options.cond1Variable == -1) return true;
+  return selectionHolds(st, row);
+}
 
 // -1 for an empty name; else the highest-numbered variable of the open data set
 // with exactly that name, or 0 when there is none.

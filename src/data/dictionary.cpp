@@ -56,6 +56,7 @@ void newDictionary(core::ProgramState& st) {
   d.block.rowsFilled = 0;
   d.block.casesRead = 0;
   d.block.deletedSkipped = 0;
+  d.block.aheadCases = 0;
   st.dataSetOpen = false;
 }
 

@@ -26,8 +26,9 @@ size_t readSourceBlock(core::ProgramState& st, int64_t position, size_t n) {
   for (bool retry = false;; retry = true) {
     errno = 0;
     if (!retry || fseeko(d.source, off_t(position), SEEK_SET) == 0) {
-      size_t got = std::fread(d.readBuffer.data(), 1, n, d.source);
-      if (!std::ferror(d.source)) return got;
+      // The case loop reads a block at a time on one thread: no stream lock.
+      size_t got = fread_unlocked(d.readBuffer.data(), 1, n, d.source);
+      if (!ferror_unlocked(d.source)) return got;
     }
     std::clearerr(d.source);
     if (userGivesUp(st, errno)) {

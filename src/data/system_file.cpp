@@ -44,14 +44,26 @@ void readSystemRows(core::ProgramState& st) {
   }
   int32_t wanted = std::min<int32_t>(core::blockRows, d.dict.caseCount - b.casesRead);
   if (wanted <= 0) return;
-  const int64_t position = d.dict.dataStart + int64_t(b.casesRead) * int64_t(recordBytes);
-  size_t got = readSourceBlock(st, position, recordBytes * core::blockRows);
-  int32_t arrived = int32_t(got / recordBytes);
-  int32_t rows = std::min(wanted, arrived);
-  for (int32_t q = 0; q < rows; ++q)
-    std::memcpy(&b.slot(q + 1, 1), d.readBuffer.data() + size_t(q) * recordBytes, recordBytes);
-  b.rowsFilled = uint16_t(rows);
-  b.casesRead += rows;
+  if (b.casesRead < b.aheadFirstCase || b.casesRead >= b.aheadFirstCase + b.aheadCases) {
+    // Whole blocks of records at a time, so a block never straddles two reads.
+    const int64_t fit = int64_t(d.readBuffer.size() / recordBytes) / core::blockRows * core::blockRows;
+    const int64_t want = std::min<int64_t>(fit, d.dict.caseCount - b.casesRead);
+    const int64_t position = d.dict.dataStart + int64_t(b.casesRead) * int64_t(recordBytes);
+    b.aheadFirstCase = b.casesRead;
+    b.aheadCases = int32_t(readSourceBlock(st, position, size_t(want) * recordBytes) / recordBytes);
+  }
+  const int32_t rows = std::min(wanted, b.aheadFirstCase + b.aheadCases - b.casesRead);
+  const char* from = d.readBuffer.data() + size_t(b.casesRead - b.aheadFirstCase) * recordBytes;
+  // Value by value: records are mostly a few values, where a call of memcpy
+  // would cost more than the copy.
+  const int width = d.dict.recordWidth;
+  for (int32_t q = 0; q < rows; ++q) {
+    double* row = &b.slot(q + 1, 1);
+    const char* record = from + size_t(q) * recordBytes;
+    for (int v = 0; v < width; ++v) std::memcpy(row + v, record + size_t(v) * 8, 8);
+  }
+  b.rowsFilled = uint16_t(std::max(rows, 0));
+  b.casesRead += b.rowsFilled;
   // The file holds fewer cases than the dictionary says.
   if (rows < wanted) b.sourceEnded = true;
 }

@@ -225,6 +225,39 @@ TEST(CaseBlock, TruncatedSystemFileEndsTheLoop) {
   EXPECT_NE(f.screens().find("Disk read error"), std::string::npos);
 }
 
+// Records are read ahead in whole blocks: a width whose records do not fill
+// the read buffer evenly (three values, 24 bytes) still gives every case in
+// order, blocks of eight, a rewind in the middle starts again at case 1, and
+// a file cut beyond the first read-ahead ends the loop at its last whole case.
+TEST(CaseBlock, ReadAheadKeepsCasesInOrder) {
+  const int n = 3000;  // more than two read-aheads of 1360 records
+  std::string text = "A,B,C\n";
+  for (int i = 1; i <= n; ++i)
+    text += std::to_string(i) + ",-" + std::to_string(i) + "," + std::to_string(i) + ".25\n";
+  {
+    DataFixture f;
+    f.write("w.dat", text);
+    ASSERT_TRUE(f.open("w.dat"));
+    auto& b = f.st->data.block;
+    data::rewindCases(*f.st);
+    for (int k = 0; k < 200; ++k) data::readCaseBlock(*f.st);
+    EXPECT_EQ(b.casesRead, 1600);
+    EXPECT_EQ(b.slot(8, 1), 1600.0);
+    auto all = f.cases();  // rewinds
+    ASSERT_EQ(all.size(), size_t(n));
+    for (int i = 1; i <= n; ++i)
+      ASSERT_EQ(all[size_t(i - 1)], (std::vector<double>{double(i), -double(i), i + 0.25})) << i;
+  }
+  DataFixture f("<Snap><Enter>");
+  f.write("w.dat", text);
+  ASSERT_TRUE(f.open("w.dat"));
+  std::filesystem::resize_file(f.dir + "ORDINEX.TMP", 1500 * 24 + 5);
+  auto cut = f.cases();
+  ASSERT_EQ(cut.size(), 1500u);
+  EXPECT_EQ(cut.back(), (std::vector<double>{1500, -1500, 1500.25}));
+  EXPECT_TRUE(f.st->abortFlag);
+}
+
 // Value labels as a label area lays them down: an 8-byte value and a label
 // with a length byte, entries read while they start before labelsEnd - 1.
 TEST(ValueLabels, LoadAndLookUp) {

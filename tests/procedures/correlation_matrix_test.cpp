@@ -251,7 +251,7 @@ TEST_F(CorrelationRun, EscapeStopsTheCommand) {
   dataSet(vars, rows);
   const std::string r = run(0);
   EXPECT_EQ(r, "*** User interrupted ***\r\n" + std::string(80, '-') + "\r\n");
-  EXPECT_EQ(source.delivered, 8u * 52 * 8);  // one block of eight cases
+  EXPECT_EQ(fx->st->data.block.casesRead, 8);  // one block of eight cases
 }
 
 // Keyboard data: the one coefficient of the two keyboard variables, under the

@@ -110,7 +110,7 @@ TEST_F(DescriptivesRun, EscapeDuringThePass) {
           twentyCases());
   procedures::runDescriptives(*fx->st);
   EXPECT_EQ(fx->report(), "\r\n*** User interrupted ***\r\n" + endLine);
-  EXPECT_EQ(source.delivered, 8u * 3 * 8);  // one block of eight cases
+  EXPECT_EQ(fx->st->data.block.casesRead, 8);  // one block of eight cases
 }
 
 // Too little memory for the records: nothing is read, the memory message is written.
