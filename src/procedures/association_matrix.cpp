@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/estimator_table.h"
 #include "data/analysis_checks.h"
 #include "data/memory.h"
+#include "data/pair_stream.h"
 #include "data/value_store.h"
+#include "procedures/crosstab_table.h"
+#include "procedures/pearson.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/significance_marks.h"
 #include "procedures/tails.h"
@@ -30,12 +34,15 @@ bool hasProbabilityFooter(int code) {
          code == Pearson;
 }
 
-AssociationCell computeAssociationCell(int code, const core::ValueStore& store, bool sameVariable,
-                                       bool twoTailed, PairCoefficientWork& work) {
+namespace {
+
+// A cell from its coefficient and the counts behind it.
+AssociationCell associationCellOf(int code, int32_t cases, double coefficient,
+                                  const numeric::ConcordanceCounts& counts, bool sameVariable,
+                                  bool twoTailed) {
   AssociationCell c;
-  c.cases = store.pairCount();
-  numeric::ConcordanceCounts counts;
-  const double v = r48(pairCoefficient(code, store, counts, work));
+  c.cases = cases;
+  const double v = r48(coefficient);
   if (v == core::blankValue || (sameVariable && v == 1)) return c;
   c.value = v;
   double p = core::blankValue;
@@ -47,6 +54,22 @@ AssociationCell computeAssociationCell(int code, const core::ValueStore& store, 
     p = numeric::correlationProbabilityOfPairs(v, c.cases);
   c.probability = r48(tailedProbability(p, twoTailed));
   return c;
+}
+
+// What a cell counts while its pair's cases are read, when it needs no order:
+// Pearson's sums, or the table of the concordance coefficients.
+struct StreamedCell {
+  PairSums sums;
+  bool tableFull = false;  // a value found no room: the pair must be collected
+};
+
+}  // namespace
+
+AssociationCell computeAssociationCell(int code, const core::ValueStore& store, bool sameVariable,
+                                       bool twoTailed, PairCoefficientWork& work) {
+  numeric::ConcordanceCounts counts;
+  const double v = pairCoefficient(code, store, counts, work);
+  return associationCellOf(code, store.pairCount(), v, counts, sameVariable, twoTailed);
 }
 
 AssociationPieces associationPieces(const core::ProgramState& st, bool exact,
@@ -94,12 +117,36 @@ void runAssociationMatrix(core::ProgramState& st) {
       for (int j = first; j <= last && !st.abortFlag; ++j) {
         st.run.pairX = int16_t(row);
         st.run.pairY = int16_t(j);
-        data::collectPairs(st, row, j);
-        if (data::checkPair(st, row, j)) {
-          const AssociationCell cell = computeAssociationCell(
-              code, st.data.store, xv == variableAt(d.yList, j), o.twoTailed != 0, work);
+        const bool sameVariable = xv == variableAt(d.yList, j);
+        // Every coefficient but Spearman's needs no order: it is counted while
+        // the cases are read, unless a variable has more values than its table.
+        std::optional<AssociationCell> cell;
+        if (code != Spearman) {
+          StreamedCell streamed;
+          startCrosstab(work.table);
+          const data::PairTally tally = data::streamPairs(st, row, j, [&](int32_t, double a, double b) {
+            if (code == Pearson) addPair(streamed.sums, a, b);
+            else if (!streamed.tableFull) streamed.tableFull = !addCrosstabPair(work.table, a, b, false);
+          });
+          if (code == Pearson) {
+            cell = associationCellOf(code, tally.pairs, pearsonR(streamed.sums), {}, sameVariable,
+                                     o.twoTailed != 0);
+          } else if (!streamed.tableFull && !tableFull(work.table)) {
+            sortCrosstab(work.table);
+            const numeric::ConcordanceCounts counts = countConcordance(work.table);
+            cell = associationCellOf(code, tally.pairs,
+                                     concordanceCoefficient(code, counts, tally.pairs), counts,
+                                     sameVariable, o.twoTailed != 0);
+          }
+        }
+        if (!cell && !st.abortFlag) {
+          data::collectPairs(st, row, j);
+          if (!st.abortFlag)
+            cell = computeAssociationCell(code, st.data.store, sameVariable, o.twoTailed != 0, work);
+        }
+        if (data::checkPair(st, row, j) && cell) {
           showIndicator(st, "", st.screen.colours.statusAttr);
-          const AssociationPieces pieces = associationPieces(st, exact, cell);
+          const AssociationPieces pieces = associationPieces(st, exact, *cell);
           writeReport(st, pieces.value);
           casesLine += pieces.cases;
           probabilityLine += pieces.probability;

@@ -1,7 +1,9 @@
 // The association matrix: one chosen coefficient of association between every
 // variable of the X list (rows) and every variable of the Y list (columns),
-// each cell collected and computed on its own, with its case count and its
-// significance as stars or as an exact probability.
+// each cell computed on its own, with its case count and its significance as
+// stars or as an exact probability. A cell is counted while its cases are read;
+// Spearman's, and a concordance coefficient of a variable with more values
+// than its table holds, collect the pairs first.
 #pragma once
 #include <cstdint>
 #include <string>

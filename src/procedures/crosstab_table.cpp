@@ -12,18 +12,41 @@ namespace {
 
 constexpr size_t cellCount = size_t(crosstabMaxCategories) * crosstabMaxCategories;
 
+// The code of a whole value from 0 to 255, else -1 (NaN among those).
+inline int smallCode(double value) {
+  if (!(value >= 0 && value < 256)) return -1;
+  const int k = int(value);
+  return double(k) == value ? k : -1;
+}
+
 // Position (0-based) of value in values, appended when new and there is room;
-// -1 when it is new and the table has no room for it.
-int findOrAppend(std::vector<double>& values, std::vector<uint32_t>& totals, double value,
-                 bool& appended) {
+// -1 when it is new and the table has no room for it. Small whole codes are
+// looked up in `ofCode`, which holds every value of that kind in the table.
+int findOrAppend(std::vector<double>& values, std::vector<uint32_t>& totals,
+                 std::array<int16_t, 256>& ofCode, double value, bool& appended) {
   appended = false;
-  for (size_t i = 0; i < values.size(); ++i)
-    if (values[i] == value) return int(i);
+  const int code = smallCode(value);
+  if (code >= 0) {
+    if (ofCode[size_t(code)] >= 0) return ofCode[size_t(code)];
+  } else {
+    for (size_t i = 0; i < values.size(); ++i)
+      if (values[i] == value) return int(i);
+  }
   if (int(values.size()) >= crosstabMaxCategories) return -1;
   values.push_back(value);
   totals.push_back(0);
   appended = true;
-  return int(values.size()) - 1;
+  const int at = int(values.size()) - 1;
+  if (code >= 0) ofCode[size_t(code)] = int16_t(at);
+  return at;
+}
+
+// Where each small whole code stands, after the values moved.
+void indexCodes(const std::vector<double>& values, std::array<int16_t, 256>& ofCode) {
+  ofCode.fill(-1);
+  for (size_t i = 0; i < values.size(); ++i)
+    if (const int code = smallCode(values[i]); code >= 0 && ofCode[size_t(code)] < 0)
+      ofCode[size_t(code)] = int16_t(i);
 }
 
 // Selection sort of n items by their values, the first smallest moving to each
@@ -53,24 +76,26 @@ void startCrosstab(CrosstabTable& t) {
   t.columnTotals.clear();
   t.counts.assign(cellCount, 0);
   t.pairCount = 0;
+  t.rowOfCode.fill(-1);
+  t.columnOfCode.fill(-1);
 }
 
 bool addCrosstabPair(CrosstabTable& t, double x, double y, bool interRater) {
   ++t.pairCount;
   bool appended = false;
-  const int i = findOrAppend(t.rowValues, t.rowTotals, x, appended);
+  const int i = findOrAppend(t.rowValues, t.rowTotals, t.rowOfCode, x, appended);
   if (i < 0) return false;
   if (appended && interRater) {
     // The columns may already be full while the rows are not: the new row
     // then stays without a column, as the rater's value has none.
     bool also = false;
-    findOrAppend(t.columnValues, t.columnTotals, x, also);
+    findOrAppend(t.columnValues, t.columnTotals, t.columnOfCode, x, also);
   }
-  const int j = findOrAppend(t.columnValues, t.columnTotals, y, appended);
+  const int j = findOrAppend(t.columnValues, t.columnTotals, t.columnOfCode, y, appended);
   if (j < 0) return false;
   if (appended && interRater) {
     bool also = false;
-    findOrAppend(t.rowValues, t.rowTotals, y, also);
+    findOrAppend(t.rowValues, t.rowTotals, t.rowOfCode, y, also);
   }
   t.count(i + 1, j + 1) += 1;
   t.rowTotals[size_t(i)] += 1;
@@ -100,6 +125,8 @@ void sortCrosstab(CrosstabTable& t) {
     auto rowB = t.counts.begin() + std::ptrdiff_t(b * crosstabMaxCategories);
     std::swap_ranges(rowA, rowA + crosstabMaxCategories, rowB);
   });
+  indexCodes(t.columnValues, t.columnOfCode);
+  indexCodes(t.rowValues, t.rowOfCode);
 }
 
 numeric::ConcordanceCounts countConcordance(const CrosstabTable& t) {

@@ -2,6 +2,7 @@
 // the distinct y values, at most 250 of each. The crosstab prints it; the
 // concordance coefficients count their pairs from it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct CrosstabTable {
   std::vector<uint32_t> counts;                 // n(i, j) at (i - 1) * maxCategories + j - 1
   std::vector<uint32_t> rowTotals, columnTotals;
   int32_t pairCount = 0;  // N: every pair of the store, those left out of a full table too
+  // Where the codes 0 to 255 stand among the values (-1: not there), so the
+  // usual small whole codes are found without a search.
+  std::array<int16_t, 256> rowOfCode, columnOfCode;
   int rows() const { return int(rowValues.size()); }
   int columns() const { return int(columnValues.size()); }
   uint32_t count(int i, int j) const {

@@ -53,26 +53,44 @@ TEST(Crosstab, ListRequests) {
 }
 
 // 250 distinct values fill the table and are all counted; a 251st is left out
-// of the counts but not out of N, in both forms.
+// of the counts but not out of N, in both forms, for whole codes below 256
+// (looked up) and for other values (searched).
 TEST(Crosstab, TableHoldsTwoHundredFiftyValues) {
-  for (bool interRater : {false, true})
-    for (int distinct : {249, 250, 251}) {
-      core::ValueStore s;
-      for (int v = 1; v <= distinct; ++v) s.entries.push_back({double(v), double(v % 2)});
-      const CrosstabTable t = sortedTable(s, interRater);
-      uint32_t counted = 0;
-      for (uint32_t r : t.rowTotals) counted += r;
-      EXPECT_EQ(t.pairCount, distinct);
-      // Two raters bring 0 too: 0..distinct share the 250 places, and the
-      // pairs with 250 or 251 are left out.
-      const int room = interRater ? 249 : 250;
-      EXPECT_EQ(counted, uint32_t(std::min(distinct, room)))
-          << distinct << (interRater ? " inter-rater" : "");
-      EXPECT_EQ(procedures::tableFull(t), distinct >= room) << distinct;
-      if (interRater) {
-        EXPECT_EQ(t.rowValues, t.columnValues);
+  for (double offset : {0.0, 1000.5}) {
+    for (bool interRater : {false, true})
+      for (int distinct : {249, 250, 251}) {
+        core::ValueStore s;
+        for (int v = 1; v <= distinct; ++v) s.entries.push_back({v + offset, v % 2 + offset});
+        const CrosstabTable t = sortedTable(s, interRater);
+        uint32_t counted = 0;
+        for (uint32_t r : t.rowTotals) counted += r;
+        EXPECT_EQ(t.pairCount, distinct);
+        // Two raters bring 0 too: 0..distinct share the 250 places, and the
+        // pairs with 250 or 251 are left out.
+        const int room = interRater ? 249 : 250;
+        EXPECT_EQ(counted, uint32_t(std::min(distinct, room)))
+            << distinct << (interRater ? " inter-rater" : "");
+        EXPECT_EQ(procedures::tableFull(t), distinct >= room) << distinct;
+        if (interRater) {
+          EXPECT_EQ(t.rowValues, t.columnValues);
+        }
       }
-    }
+  }
+}
+
+// Values take their places in the order they first come, whether found by
+// their code (0 to 255, -0 as 0) or by a search (256, 2.5, 255.5).
+TEST(Crosstab, ValuesInOrderOfFirstAppearance) {
+  core::ValueStore s;
+  for (double x : {256.0, 0.0, -0.0, 255.0, 2.5, 255.0, 255.5, 256.0, 0.0})
+    s.entries.push_back({x, 255 - x});
+  CrosstabTable t;
+  procedures::buildCrosstab(t, s, false);
+  EXPECT_EQ(t.rowValues, (std::vector<double>{256, 0, 255, 2.5, 255.5}));
+  EXPECT_EQ(t.rowTotals, (std::vector<uint32_t>{2, 3, 2, 1, 1}));
+  EXPECT_EQ(t.columnValues, (std::vector<double>{-1, 255, 0, 252.5, -0.5}));
+  EXPECT_EQ(t.columnTotals, (std::vector<uint32_t>{2, 3, 2, 1, 1}));
+  EXPECT_EQ(t.count(2, 2), 3u);
 }
 
 // Sorting keeps each count with its row and column values.

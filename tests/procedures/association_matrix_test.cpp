@@ -1,0 +1,48 @@
+// The association matrix's cells counted while the cases are read, and those of
+// a variable with more values than a table holds, which collect their pairs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/case_data.h"
+#include "procedures/association_matrix.h"
+
+namespace {
+
+using Variable = testing_support::CaseVariable;
+
+struct AssociationRun : ::testing::Test, testing_support::CaseDataRun {
+  std::string run(int code) {
+    auto& o = fx->st->options;
+    o.nparMatrixEstimator = uint8_t(code);
+    o.nparMatrixExactProb = 0;
+    o.twoTailed = 1;
+    o.outputWidth = 80;
+    const size_t before = fx->report().size();
+    procedures::runAssociationMatrix(*fx->st);
+    return fx->report().substr(before);
+  }
+};
+
+// X = 1..300 (300 values: its cell collects), G = X mod 3 + X div 100 (5
+// values) and Y = 37 X mod 101 + X div 3 (147 values: G's cell is counted from
+// its table). Expected from R 4.2.2: cor(x, y, method = "kendall") .502828,
+// cor(g, y, method = "kendall") .342784, cor(x, y) .705991, cor(g, y) .459810;
+// cor.test(..., exact = FALSE)$p.value below 1e-14 for all four ("***").
+TEST_F(AssociationRun, CellsReadOnceAndCellsCollected) {
+  std::vector<std::vector<double>> rows;
+  for (int x = 1; x <= 300; ++x)
+    rows.push_back({double(x), double(x % 3 + x / 100), double(37 * x % 101 + x / 3)});
+  dataSet({{"X", core::TypeNumber, 0, 'x'}, {"G", core::TypeNumber, 0, 'x'},
+           {"Y", core::TypeNumber, 0, 'y'}},
+          rows);
+  const std::string kendall = run(2);
+  EXPECT_NE(kendall.find("X               .5028***"), std::string::npos) << kendall;
+  EXPECT_NE(kendall.find("G               .3428***"), std::string::npos) << kendall;
+  const std::string pearson = run(9);
+  EXPECT_NE(pearson.find("X               .7060***"), std::string::npos) << pearson;
+  EXPECT_NE(pearson.find("G               .4598***"), std::string::npos) << pearson;
+}
+
+}  // namespace
