@@ -37,6 +37,9 @@ struct CommandSpec {
   CommandFunction beforePair = nullptr;  // pair runner: before each pair's cases are read
   // Pair runner: the title when the options choose it (else `title`).
   const char* (*titleOf)(const core::OptionSet&) = nullptr;
+  // Pair runner: the groups a rank test compares, so the collection takes
+  // only their pairs (null: every pair).
+  core::GroupKeep (*groupsOf)(const core::OptionSet&) = nullptr;
 };
 
 // Every command, in menu order (the hidden sixth menu's 601..603 included).

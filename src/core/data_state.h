@@ -89,6 +89,21 @@ struct ValueEntry {
   double second;
 };
 
+// The pairs a collection takes by their X value, a group code: every one, two
+// codes, or a range of codes.
+struct GroupKeep {
+  enum Kind : uint8_t { Every, TwoCodes, Range };
+  Kind kind = Every;
+  double a = 0, b = 0;
+  bool keeps(double x) const {
+    switch (kind) {
+      case TwoCodes: return x == a || x == b;
+      case Range: return !(x < a || x > b);
+      default: return true;
+    }
+  }
+};
+
 // The gathered values of one procedure run, entries numbered from 1. Its memory
 // is charged to the budget in chunks of 200 entries (see data/value_store.h).
 struct ValueStore {
@@ -104,6 +119,7 @@ struct ValueStore {
   // column the entries are sorted by into run files beside ORDINEX.TMP; the
   // runs then hold every entry and `entries` is empty.
   uint8_t runColumn = 0;
+  GroupKeep keep;  // the pairs the pair runner's collection takes, for its command
   bool runDifferences = false;  // runs hold (x - y, |x - y|) in place of (x, y)
   std::vector<std::string> runFiles;
   int64_t runEntries = 0;   // entries in the run files

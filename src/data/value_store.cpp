@@ -138,7 +138,10 @@ void collectPairs(core::ProgramState& st, int x, int y) {
   const auto& vars = d.dict.variables;
   if (!startCollection(st, pairReadable(st, x, y))) return;
   forEachValidPair(
-      st, x, y, [&](int32_t, double a, double b) { return append(st, a, b, s.runColumn != 0); },
+      st, x, y,
+      [&](int32_t, double a, double b) {
+        return !s.keep.keeps(a) || append(st, a, b, s.runColumn != 0);
+      },
       [&] { ++s.sysMissingCount; });
   finishRuns(st);
   showPairWait(st);

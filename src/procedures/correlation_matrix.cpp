@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "data/analysis_checks.h"
 #include "data/case_block.h"
@@ -47,6 +48,70 @@ BlockVariables blockVariables(const core::ProgramState& st, const CorrelationBlo
   return v;
 }
 
+// How a cell is counted: on its own, as a variable with itself (the sums of
+// one variable, which are those of the pair (x, x) to the bit), or as the
+// mirror of the cell of the same two variables the other way round, counted
+// earlier in the block.
+struct CellPlan {
+  enum Kind : uint8_t { Own, Self, Mirror } kind = Own;
+  size_t mirrorOf = 0;
+};
+
+std::vector<CellPlan> planCells(const CorrelationBlock& b) {
+  const BlockVariables& v = b.variables;
+  std::vector<CellPlan> plan(b.cells.size());
+  for (int i = 0; i < b.rows; ++i)
+    for (int j = 0; j < b.columns; ++j) {
+      CellPlan& c = plan[size_t(i * b.columns + j)];
+      if (v.rowVars[size_t(i)] == v.columnVars[size_t(j)]) {
+        c.kind = CellPlan::Self;
+        continue;
+      }
+      for (int i2 = 0; i2 < b.rows && c.kind == CellPlan::Own; ++i2)
+        for (int j2 = 0; j2 < b.columns; ++j2) {
+          const size_t k = size_t(i2 * b.columns + j2);
+          if (k >= size_t(i * b.columns + j)) break;
+          if (v.rowVars[size_t(i2)] == v.columnVars[size_t(j)] &&
+              v.columnVars[size_t(j2)] == v.rowVars[size_t(i)] && plan[k].kind == CellPlan::Own) {
+            c.kind = CellPlan::Mirror;
+            c.mirrorOf = k;
+            break;
+          }
+        }
+    }
+  return plan;
+}
+
+// The sums of the pair (x, x): addPair's sums of x, which the y sums and the
+// cross-products repeat.
+inline void addSelf(PairSums& s, double x) {
+  if (s.count == 0) s.originX = x;
+  s.xVaries = s.xVaries || x != s.originX;
+  x -= s.originX;
+  const double n = s.count + 1;
+  const double dx = x - s.meanX;
+  s.meanX += dx / n;
+  s.ssX += dx * (x - s.meanX);
+  ++s.count;
+}
+
+void finishSelf(PairSums& s) {
+  s.originY = s.originX;
+  s.meanY = s.meanX;
+  s.ssY = s.spXY = s.ssX;
+  s.yVaries = s.xVaries;
+}
+
+// The cell of (y, x) from that of (x, y).
+PairSums mirrored(const PairSums& s) {
+  PairSums m = s;
+  std::swap(m.originX, m.originY);
+  std::swap(m.meanX, m.meanY);
+  std::swap(m.ssX, m.ssY);
+  std::swap(m.xVaries, m.yVaries);
+  return m;
+}
+
 // One pass over the cases into the block's cells. A cell takes the cases that
 // are complete for its pair (both values present; under listwise every listed
 // variable present); only cells of two numeric variables add to their sums.
@@ -54,6 +119,7 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
   const auto& d = st.data;
   const BlockVariables& v = b.variables;
   const bool pairwise = st.options.missingPairwise != 0;
+  const std::vector<CellPlan> plan = planCells(b);
   std::vector<double> x(size_t(b.rows)), y(size_t(b.columns));
   std::vector<char> rowValid(size_t(b.rows)), columnValid(size_t(b.columns));
   data::forEachSelectedCase(st, [&](int r) {
@@ -75,16 +141,24 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
     }
     for (int i = 0; i < b.rows; ++i) {
       if (!rowValid[size_t(i)]) continue;
-      CorrelationCell* cell = &b.cells[size_t(i * b.columns)];
+      const size_t first = size_t(i * b.columns);
+      CorrelationCell* cell = &b.cells[first];
       const bool rowNumeric = v.rowNumeric[size_t(i)];
       for (int j = 0; j < b.columns; ++j, ++cell) {
         if (!columnValid[size_t(j)]) continue;
-        if (rowNumeric && v.columnNumeric[size_t(j)]) addPair(*cell, x[size_t(i)], y[size_t(j)]);
-        else ++cell->count;
+        const CellPlan::Kind kind = plan[first + size_t(j)].kind;
+        if (kind == CellPlan::Mirror) continue;
+        if (!rowNumeric || !v.columnNumeric[size_t(j)]) ++cell->count;
+        else if (kind == CellPlan::Self) addSelf(*cell, x[size_t(i)]);
+        else addPair(*cell, x[size_t(i)], y[size_t(j)]);
       }
     }
     return true;
   });
+  for (size_t k = 0; k < plan.size(); ++k) {
+    if (plan[k].kind == CellPlan::Self) finishSelf(b.cells[k]);
+    if (plan[k].kind == CellPlan::Mirror) b.cells[k] = mirrored(b.cells[plan[k].mirrorOf]);
+  }
   report::showIndicator(st, "", st.screen.colours.statusAttr);
 }
 

@@ -76,9 +76,13 @@ void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r) {
                           formatNumber(st, r.pCorrected, 14, 4));
 }
 
+core::GroupKeep kruskalWallisGroups(const core::OptionSet& o) {
+  return {core::GroupKeep::Range, double(o.kwRangeLow), double(o.kwRangeHigh)};
+}
+
 void runKruskalWallis(core::ProgramState& st) {
   const auto& o = st.options;
-  const int16_t lo = o.kwRangeLow, hi = o.kwRangeHigh;
+  const core::GroupKeep compared = kruskalWallisGroups(o);
   if (!st.data.store.onDisk()) numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
   KruskalWallisResults r;
   auto& groups = r.table.groups;
@@ -86,7 +90,7 @@ void runKruskalWallis(core::ProgramState& st) {
   std::vector<size_t> touched;  // the groups the run has met
   double tieSum = 0;
   const bool read = rankInOrder(
-      st, [&](double x) { return !(x < lo || x > hi); },
+      st, [&](double x) { return compared.keeps(x); },
       [&](const core::ValueEntry& e) {
         const GroupTally* g = r.table.find(e.first);
         if (g == nullptr) return;

@@ -28,6 +28,9 @@ KruskalWallisResults computeKruskalWallis(const core::ValueStore& ranked, double
 void writeKruskalWallis(core::ProgramState& st, const KruskalWallisResults& r);
 
 // The report of the current pair (command 506).
+// The range of groups compared: the pairs the collection takes.
+core::GroupKeep kruskalWallisGroups(const core::OptionSet& o);
+
 void runKruskalWallis(core::ProgramState& st);
 
 }  // namespace procedures

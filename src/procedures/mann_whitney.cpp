@@ -160,15 +160,20 @@ void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r) {
     writeReportLine(st, "\r\n  Too many cases to count: the EXACT P is the normal approximation");
 }
 
+core::GroupKeep mannWhitneyGroups(const core::OptionSet& o) {
+  return {core::GroupKeep::TwoCodes, double(o.mwGroup1), double(o.mwGroup2)};
+}
+
 void runMannWhitney(core::ProgramState& st) {
   const auto& o = st.options;
   const int16_t g1 = o.mwGroup1, g2 = o.mwGroup2;
+  const core::GroupKeep groups = mannWhitneyGroups(o);
   const double tails = tailsFactor(o.mwTwoTailed);
   if (!st.data.store.onDisk()) numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
   MannWhitneyResults r;
   double pending1 = 0, pending2 = 0, tieSum = 0;
   const bool read = rankInOrder(
-      st, [&](double x) { return x == g1 || x == g2; },
+      st, [&](double x) { return groups.keeps(x); },
       [&](const core::ValueEntry& e) { (e.first == g1 ? pending1 : pending2) += 1; },
       [&](double rank) {
         addRanks(r.n1, r.rankSum1, pending1, rank);

@@ -37,6 +37,9 @@ MannWhitneyResults computeMannWhitney(const core::ValueStore& ranked, int16_t g1
 void writeMannWhitney(core::ProgramState& st, const MannWhitneyResults& r);
 
 // The report of the current pair (command 501).
+// The two groups compared: the pairs the collection takes.
+core::GroupKeep mannWhitneyGroups(const core::OptionSet& o);
+
 void runMannWhitney(core::ProgramState& st);
 
 }  // namespace procedures

@@ -47,6 +47,7 @@ size_t runFilesIn(const std::string& dir) {
 struct RankRun {
   std::string report;
   size_t runs = 0;      // run files the procedure found
+  int64_t pairs = 0;    // pairs collected, in memory or in the runs
   size_t leftOver = 0;  // run files after the runner
 };
 
@@ -83,6 +84,7 @@ RankRun rankReport(int command, int cases, int32_t runLimit, bool escape = false
   RankRun r;
   app::runPairs(st, c, [&](core::ProgramState& s) {
     r.runs = s.data.store.runFiles.size();
+    r.pairs = s.data.store.onDisk() ? s.data.store.runEntries : s.data.store.pairCount();
     terminal.armed = escape;
     c.run(s);
   });
@@ -107,8 +109,18 @@ TEST(SortedRunsReport, RankTestsReadTheRunsAsTheyReadMemory) {
   for (const Case& c : cases) {
     const RankRun memory = rankReport(c.command, c.cases, 0);
     const RankRun disk = rankReport(c.command, c.cases, 7);
+    // The pairs of rankFile under Z > 0 with Y present; Mann-Whitney collects
+    // only its groups 1 and 2, Kruskal-Wallis only its range 1 to 4.
+    int64_t pairs = 0;
+    for (int i = 1; i <= c.cases; ++i) {
+      const int x = i % 13 == 0 ? 9 : i % 4 + 1;
+      const bool kept = c.command == 501 ? x <= 2 : c.command == 506 ? x <= 4 : true;
+      pairs += i % 11 != 0 && i % 5 > 0 && kept;
+    }
     EXPECT_EQ(memory.runs, 0u);
-    EXPECT_GT(disk.runs, size_t(c.cases / 20)) << c.command << " " << c.cases;
+    EXPECT_EQ(memory.pairs, pairs) << c.command << " " << c.cases;
+    EXPECT_EQ(disk.pairs, pairs) << c.command << " " << c.cases;
+    EXPECT_GE(disk.runs, size_t(pairs / 7)) << c.command << " " << c.cases;
     EXPECT_NE(memory.report.find(c.shows), std::string::npos) << memory.report;
     EXPECT_EQ(disk.report, memory.report) << c.command << " " << c.cases;
     EXPECT_EQ(disk.leftOver, 0u);

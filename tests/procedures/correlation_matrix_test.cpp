@@ -224,6 +224,26 @@ TEST_F(CorrelationRun, DiagonalConstantAndStringCells) {
   EXPECT_NE(r.find("(Coefficient / (Case) / Probability 2-tailed)"), std::string::npos) << r;
 }
 
+// A variable in both lists is counted once per pair: the cell of (B, A) is
+// that of (A, B) the other way round and prints the same, under pairwise
+// deletion too. A: 1..6, B: 2,4,5,4,5,missing, C: 1e6 + 3,1,4,1,5,9. R 4.2.2:
+// cor on the complete pairs: A-B .774597 (5), A-C .696170 (6), B-C .342327 (5).
+TEST_F(CorrelationRun, EachPairOnceInBothOrders) {
+  const double m = core::systemMissing;
+  dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'},
+           {"C", core::TypeNumber, 0, 'z'}},
+          {{1, 2, 1e6 + 3}, {2, 4, 1e6 + 1}, {3, 5, 1e6 + 4}, {4, 4, 1e6 + 1}, {5, 5, 1e6 + 5},
+           {6, m, 1e6 + 9}});
+  const std::string r = run(1);
+  const std::string b10(10, ' ');
+  for (const std::string& row : {"\r\n  A" + b10 + "  1.0000      .7746      .6962   ",
+                          "\r\n  B" + b10 + "   .7746     1.0000      .3423   ",
+                          "\r\n  C" + b10 + "   .6962      .3423     1.0000   "})
+    EXPECT_NE(r.find(row), std::string::npos) << row << r;
+  EXPECT_NE(r.find("    (    6)    (    5)    (    6)"), std::string::npos) << r;
+  EXPECT_NE(r.find("    (    5)    (    5)    (    5)"), std::string::npos) << r;
+}
+
 // Too little memory for a block's arrays: the message and no matrix.
 TEST_F(CorrelationRun, NotEnoughMemory) {
   dataSet({{"A", core::TypeNumber, 0, 'x'}, {"B", core::TypeNumber, 0, 'y'}}, {{1, 2}, {2, 3}, {3, 5}});
