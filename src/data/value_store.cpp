@@ -14,16 +14,14 @@
 
 namespace data {
 
-namespace {
-
-// A first touch of memory costs a page fault whether the page is 4 KB or 2 MB:
-// the whole 2 MB pages of a large store are asked for as such.
 void adviseLargePages(const void* start, size_t bytes) {
   constexpr uintptr_t large = uintptr_t(2) << 20;
   uintptr_t first = (uintptr_t(start) + large - 1) & ~(large - 1);
   uintptr_t end = (uintptr_t(start) + bytes) & ~(large - 1);
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
+
+namespace {
 
 // Forgets the previous collection, remembers the heap position and takes the
 // first chunk. False when even that chunk does not fit. The first collection

@@ -16,6 +16,10 @@
 
 namespace data {
 
+// A first touch of memory costs a page fault whether the page is 4 KB or 2 MB:
+// the whole 2 MB pages within a large buffer are asked for as such.
+void adviseLargePages(const void* start, size_t bytes);
+
 inline constexpr int storeChunkEntries = 200;
 inline constexpr size_t storeChunkBytes = 3216;
 

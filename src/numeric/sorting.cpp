@@ -1,5 +1,6 @@
 #include "numeric/sorting.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -47,6 +48,44 @@ void sortValueStore(core::ValueStore& store, int column, const SortProgress& pro
       0, int64_t(v.size()) - 1, [&](int64_t i) { return columnOf(v[size_t(i)], column); },
       [](double a, double b) { return a < b; },
       [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
+  if (progress) progress("WAIT  ");
+  store.sortedBy = uint8_t(column);
+}
+
+namespace {
+
+// The bits of a double as an unsigned key in the order of the values.
+inline uint64_t orderKey(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, 8);
+  return (b >> 63) ? ~b : b | (uint64_t(1) << 63);
+}
+
+}  // namespace
+
+void radixSortValueStore(core::ValueStore& store, int column, core::ValueEntry* scratch,
+                         const SortProgress& progress) {
+  if (store.sortedBy == column) return;
+  if (progress) progress("SORT  ");
+  const size_t n = store.entries.size();
+  core::ValueEntry* from = store.entries.data();
+  core::ValueEntry* to = scratch;
+  const auto keyOf = [column](const core::ValueEntry& e) {
+    return orderKey(column == 1 ? e.first : e.second);
+  };
+  // Sixteen bits a pass from the lowest; a pass in which every key has the
+  // same digit moves nothing and is left out.
+  std::vector<uint32_t> start(65536);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(start.begin(), start.end(), 0);
+    for (size_t i = 0; i < n; ++i) ++start[(keyOf(from[i]) >> shift) & 0xffff];
+    if (std::find(start.begin(), start.end(), uint32_t(n)) != start.end()) continue;
+    uint32_t at = 0;
+    for (uint32_t& s : start) at += std::exchange(s, at);
+    for (size_t i = 0; i < n; ++i) to[start[(keyOf(from[i]) >> shift) & 0xffff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != store.entries.data()) std::copy(from, from + n, store.entries.data());
   if (progress) progress("WAIT  ");
   store.sortedBy = uint8_t(column);
 }

@@ -26,6 +26,13 @@ struct RecordTable {
 // unless it is already sorted by that column (then progress hears nothing).
 void sortValueStore(core::ValueStore& store, int column, const SortProgress& progress);
 
+// The same order by column 1 or 2, but equal values keep the order they came
+// in (a radix sort through `scratch`, room for as many entries as the store
+// holds): faster on a large store, for callers whose results do not depend on
+// the order of equal values. -0 comes before 0, next to it.
+void radixSortValueStore(core::ValueStore& store, int column, core::ValueEntry* scratch,
+                         const SortProgress& progress);
+
 // Keep the entries whose column-1 value lies in [low, high], resp. equals g1 or g2.
 // Dropped entries are replaced by the last one, so the store is no longer sorted.
 void keepRange(core::ValueStore& store, int16_t low, int16_t high);

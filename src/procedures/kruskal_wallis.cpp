@@ -6,6 +6,7 @@
 #include "data/analysis_checks.h"
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
+#include "procedures/rank_sort.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/ranks_in_order.h"
 #include "procedures/sort_indicator.h"
@@ -83,7 +84,7 @@ core::GroupKeep kruskalWallisGroups(const core::OptionSet& o) {
 void runKruskalWallis(core::ProgramState& st) {
   const auto& o = st.options;
   const core::GroupKeep compared = kruskalWallisGroups(o);
-  if (!st.data.store.onDisk()) numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
+  sortByYForRanks(st);
   KruskalWallisResults r;
   auto& groups = r.table.groups;
   std::vector<double> pending;  // cases of the run under way, by group

@@ -10,6 +10,7 @@
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
 #include "numeric/rank_sum_distribution.h"
+#include "procedures/rank_sort.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/ranks_in_order.h"
 #include "procedures/sort_indicator.h"
@@ -169,7 +170,7 @@ void runMannWhitney(core::ProgramState& st) {
   const int16_t g1 = o.mwGroup1, g2 = o.mwGroup2;
   const core::GroupKeep groups = mannWhitneyGroups(o);
   const double tails = tailsFactor(o.mwTwoTailed);
-  if (!st.data.store.onDisk()) numeric::sortValueStore(st.data.store, 2, sortIndicator(st));
+  sortByYForRanks(st);
   MannWhitneyResults r;
   double pending1 = 0, pending2 = 0, tieSum = 0;
   const bool read = rankInOrder(

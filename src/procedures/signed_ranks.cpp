@@ -6,6 +6,7 @@
 #include "data/value_store.h"
 #include "numeric/ranking.h"
 #include "numeric/distributions.h"
+#include "procedures/rank_sort.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/ranks_in_order.h"
 #include "procedures/sort_indicator.h"
@@ -77,7 +78,7 @@ void runSignedRanks(core::ProgramState& st) {
   auto& store = st.data.store;
   if (!store.onDisk()) {
     data::replaceByDifferences(store);
-    numeric::sortValueStore(store, 2, sortIndicator(st));
+    sortByYForRanks(st);
   }
   SignedRanksResults r;
   // Zero differences come first, as the whole first run: later ranks count

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -110,6 +111,48 @@ TEST(SortValueStore, AgreesWithStdSortOnAwkwardInputs) {
     std::sort(got.begin(), got.end(), byFirst);
     std::sort(in.begin(), in.end(), byFirst);
     EXPECT_EQ(pairsOf(got), pairsOf(in)) << "the entries, pairs included, must be a permutation";
+  }
+}
+
+// The radix sort gives what a stable sort by the column gives, for values of
+// every sign and size, -0 before 0 next to it, both columns, an odd number of
+// passes that do anything (the result copied back) and none at all.
+TEST(RadixSortValueStore, AsAStableSortByTheColumn) {
+  std::mt19937 gen(3);
+  std::vector<std::vector<ValueEntry>> inputs;
+  std::vector<ValueEntry> v;
+  for (int i = 0; i < 30000; ++i) {
+    const double x = (double(gen() % 2001) - 1000) / 8;  // many ties, both signs
+    v.push_back({x == 0 && i % 2 ? -0.0 : x, double(i)});
+  }
+  inputs.push_back(v);
+  v.clear();
+  std::mt19937_64 wide(5);
+  for (int i = 0; i < 5000; ++i)  // 53-bit mantissas of every exponent: all four passes move
+    v.push_back({std::ldexp(double((wide() >> 11) | 1), int(wide() % 400) - 250), double(i)});
+  inputs.push_back(v);
+  v.clear();
+  for (int i = 0; i < 3000; ++i) v.push_back({double(gen() % 7), double(i)});
+  inputs.push_back(v);  // small whole numbers: one pass moves entries, copied back
+  inputs.push_back(std::vector<ValueEntry>(100, {2.5, 1}));  // no pass moves anything
+  inputs.push_back({});
+  for (int column : {1, 2}) {
+    for (auto in : inputs) {
+      if (column == 2)
+        for (auto& e : in) std::swap(e.first, e.second);
+      Fixture f(in);
+      std::vector<ValueEntry> scratch(in.size());
+      numeric::radixSortValueStore(f.store, column, scratch.data(), {});
+      EXPECT_EQ(f.store.sortedBy, column);
+      const auto key = [column](const ValueEntry& e) { return column == 1 ? e.first : e.second; };
+      std::stable_sort(in.begin(), in.end(), [&](const ValueEntry& a, const ValueEntry& b) {
+        const double ka = key(a), kb = key(b);
+        return ka < kb || (ka == 0 && kb == 0 && std::signbit(ka) && !std::signbit(kb));
+      });
+      ASSERT_EQ(f.store.entries.size(), in.size());
+      for (size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ(std::memcmp(&f.store.entries[i], &in[i], sizeof(ValueEntry)), 0) << column << " " << i;
+    }
   }
 }
 

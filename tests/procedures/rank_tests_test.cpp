@@ -2,12 +2,14 @@
 // not reach: limits, undefined statistics and their messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../support/analysis_fixture.h"
 #include "../support/stored_pairs.h"
+#include "data/memory.h"
 #include "numeric/ranking.h"
 #include "numeric/sorting.h"
 #include "report/report_writer.h"
@@ -366,6 +368,51 @@ TEST(GroupLimit, KruskalWallisAndMedianTest) {
       EXPECT_EQ(p.st().data.store.pairCount(), 2 * k);
     }
   }
+}
+
+// The rank tests sort through a buffer as large as the store when the budget
+// has room for it, and in place when it has one byte too few: the reports are
+// the same, and the buffer's charge is given back.
+TEST(RankSort, WithoutRoomForTheBufferSortsInPlace) {
+  std::vector<double> x, y;
+  for (int i = 1; i <= 3000; ++i) {
+    x.push_back(1 + i % 3);
+    y.push_back(double(i * 37 % 101) / 4 - 10);  // ties, both signs
+  }
+  const size_t buffer = 3000 * sizeof(core::ValueEntry);
+  std::string reports[2][2];
+  for (int room : {0, 1}) {
+    for (int command : {0, 1}) {
+      Pair p(pairsOf(x, y));
+      auto& o = p.st().options;
+      o.kwRangeLow = 1;
+      o.kwRangeHigh = 3;
+      o.wilcoxonTwoTailed = 1;
+      auto& m = p.st().memory;
+      m.budget = m.used + data::memoryReserve + buffer - (room ? 0 : 1);
+      const size_t used = m.used;
+      if (command == 0) procedures::runKruskalWallis(p.st());
+      else procedures::runSignedRanks(p.st());
+      EXPECT_EQ(m.used, used);
+      EXPECT_FALSE(p.st().outOfMemoryFlag);
+      reports[room][command] = p.report();
+      if (command == 0) {  // the buffer's sort is stable, the one in place is not
+        auto stable = pairsOf(x, y);
+        std::stable_sort(stable.begin(), stable.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto& got = p.st().data.store.entries;
+        const bool same = std::equal(got.begin(), got.end(), stable.begin(), stable.end(),
+                                     [](const auto& a, const auto& b) {
+                                       return a.first == b.first && a.second == b.second;
+                                     });
+        EXPECT_EQ(same, room == 1);
+      }
+    }
+  }
+  EXPECT_NE(reports[1][0].find("Corrected for Ties"), std::string::npos) << reports[1][0];
+  EXPECT_NE(reports[1][1].find("Ties"), std::string::npos) << reports[1][1];
+  EXPECT_EQ(reports[0][0], reports[1][0]);
+  EXPECT_EQ(reports[0][1], reports[1][1]);
 }
 
 TEST(KruskalWallis, FewerThanTwoGroups) {
