@@ -335,10 +335,10 @@ int conversionThreads() {
 }
 
 bool translateCaseLines(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
-                        CaseLineTotals& totals, int threads) {
+                        CaseLineTotals& totals, int threads, size_t parallelFrom) {
   bool ok = true;
   if (threads > 1 && !src.endOfFile && !src.error &&
-      textStillToCome(src) >= int64_t(parallelTextBytes))
+      textStillToCome(src) >= int64_t(parallelFrom))
     ok = convertOnThreads(st, src, out, totals, threads);
   ok = ok && convertOnThisThread(st, src, out, totals);
   if (!ok) return false;

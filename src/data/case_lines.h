@@ -24,9 +24,10 @@ struct CaseLineTotals {
 };
 
 // Text of one slab, and the least text left after the header for which the
-// translation runs on several threads.
+// translation runs on several threads: below it the threads' start, their
+// slabs' first touches and their hand-overs cost more than they save.
 inline constexpr size_t caseSlabBytes = size_t(1) << 16;
-inline constexpr size_t parallelTextBytes = size_t(2) << 20;
+inline constexpr size_t parallelTextBytes = size_t(6) << 20;
 
 // Threads of the translation in all: ORDINEX_THREADS (1 to 16) when set, else
 // the cores, at most 4. With 1 the lines are converted on the calling thread
@@ -34,9 +35,11 @@ inline constexpr size_t parallelTextBytes = size_t(2) << 20;
 int conversionThreads();
 
 // Converts every remaining line of `src` (positioned after the header) into
-// `out` on `threads` threads in all, adding up `totals`. False when the user gave up
-// or the file could not be read; the error window has said why.
+// `out` on `threads` threads in all when at least `parallelFrom` bytes of text
+// remain, adding up `totals`. False when the user gave up or the file could
+// not be read; the error window has said why.
 bool translateCaseLines(core::ProgramState& st, TextSource& src, SystemFileWriter& out,
-                        CaseLineTotals& totals, int threads = conversionThreads());
+                        CaseLineTotals& totals, int threads = conversionThreads(),
+                        size_t parallelFrom = parallelTextBytes);
 
 }  // namespace data

@@ -60,6 +60,10 @@ struct Translated {
   std::string systemFile;
 };
 
+// The translation on threads from this much text on, lower than the program's
+// so the slabs' cuts are met by a text of a few megabytes.
+constexpr size_t parallelFrom = size_t(2) << 20;
+
 // Reads the header as the text reader does, then the case lines.
 Translated translate(DataFixture& f, const std::string& name, int threads) {
   Translated t;
@@ -73,7 +77,7 @@ Translated translate(DataFixture& f, const std::string& name, int threads) {
   data::SystemFileWriter out;
   const std::string path = f.dir + "rows-" + std::to_string(threads);
   EXPECT_TRUE(data::createSystemFile(*f.st, out, path));
-  t.ok = data::translateCaseLines(*f.st, src, out, t.totals, threads);
+  t.ok = data::translateCaseLines(*f.st, src, out, t.totals, threads, parallelFrom);
   t.ok = data::closeSystemFile(*f.st, out) && t.ok;
   std::fclose(text);
   t.systemFile = readFile(path);
@@ -86,7 +90,7 @@ TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
   MixedText start;
   start.add(170000);
   start.text.insert(0, header);
-  ASSERT_GT(start.text.size(), data::parallelTextBytes + 2 * data::caseSlabBytes);
+  ASSERT_GT(start.text.size(), parallelFrom + 2 * data::caseSlabBytes);
   MixedText more;
   more.add(3000);
   struct Variant {
@@ -133,7 +137,8 @@ TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
 // The whole opening: the same report and ORDINEX.TMP with one thread or two.
 TEST(CaseLines, OpeningOnThreadsReportsAsOnOne) {
   MixedText text;
-  text.add(160000);
+  text.add(360000);
+  ASSERT_GT(text.text.size(), data::parallelTextBytes + 2 * data::caseSlabBytes);
   std::string report[2], systemFile[2];
   for (int threads : {1, 2}) {
     DataFixture f;
@@ -153,7 +158,7 @@ TEST(CaseLines, OpeningOnThreadsReportsAsOnOne) {
 // one: the slabs take the same turning of ";" and "," as the first buffer.
 TEST(CaseLines, SemicolonFileOnThreadsAsOnOne) {
   std::string text = "A;B;C\n";
-  for (int i = 1; i <= 200000; ++i)
+  for (int i = 1; i <= 400000; ++i)
     text += std::to_string(i) + ";" + std::to_string(i % 100) + "," + std::to_string(i % 7) + ";-1,5\n";
   ASSERT_GT(text.size(), data::parallelTextBytes + 2 * data::caseSlabBytes);
   std::string report[2], systemFile[2];
@@ -167,12 +172,12 @@ TEST(CaseLines, SemicolonFileOnThreadsAsOnOne) {
     systemFile[threads - 1] = readFile(f.dir + data::systemFileName);
   }
   EXPECT_EQ(report[0].find("illegal values"), std::string::npos) << report[0];
-  ASSERT_EQ(systemFile[0].size(), size_t(200000) * 3 * 8);
-  // The last case: 200000, 0,3 (200000 % 100 = 0, % 7 = 3), -1,5.
+  ASSERT_EQ(systemFile[0].size(), size_t(400000) * 3 * 8);
+  // The last case: 400000, 0,6 (400000 % 100 = 0, % 7 = 6), -1,5.
   double last[3];
   std::memcpy(last, systemFile[0].data() + systemFile[0].size() - sizeof last, sizeof last);
-  EXPECT_EQ(last[0], 200000.0);
-  EXPECT_EQ(last[1], 0.3);
+  EXPECT_EQ(last[0], 400000.0);
+  EXPECT_EQ(last[1], 0.6);
   EXPECT_EQ(last[2], -1.5);
   EXPECT_EQ(report[1], report[0]);
   EXPECT_TRUE(systemFile[1] == systemFile[0]);
