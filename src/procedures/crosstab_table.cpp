@@ -1,6 +1,7 @@
 #include "procedures/crosstab_table.h"
 
 #include "procedures/concordance_count.h"
+#include "procedures/small_code.h"
 
 #include <algorithm>
 #include <array>
@@ -12,20 +13,13 @@ namespace {
 
 constexpr size_t cellCount = size_t(crosstabMaxCategories) * crosstabMaxCategories;
 
-// The code of a whole value from 0 to 255, else -1 (NaN among those).
-inline int smallCode(double value) {
-  if (!(value >= 0 && value < 256)) return -1;
-  const int k = int(value);
-  return double(k) == value ? k : -1;
-}
-
 // Position (0-based) of value in values, appended when new and there is room;
 // -1 when it is new and the table has no room for it. Small whole codes are
 // looked up in `ofCode`, which holds every value of that kind in the table.
 int findOrAppend(std::vector<double>& values, std::vector<uint32_t>& totals,
                  std::array<int16_t, 256>& ofCode, double value, bool& appended) {
   appended = false;
-  const int code = smallCode(value);
+  const int code = smallWholeCode(value);
   if (code >= 0) {
     if (ofCode[size_t(code)] >= 0) return ofCode[size_t(code)];
   } else {
@@ -45,7 +39,7 @@ int findOrAppend(std::vector<double>& values, std::vector<uint32_t>& totals,
 void indexCodes(const std::vector<double>& values, std::array<int16_t, 256>& ofCode) {
   ofCode.fill(-1);
   for (size_t i = 0; i < values.size(); ++i)
-    if (const int code = smallCode(values[i]); code >= 0 && ofCode[size_t(code)] < 0)
+    if (const int code = smallWholeCode(values[i]); code >= 0 && ofCode[size_t(code)] < 0)
       ofCode[size_t(code)] = int16_t(i);
 }
 

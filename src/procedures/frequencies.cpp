@@ -17,6 +17,7 @@
 #include "procedures/category_value.h"
 #include "procedures/chart_scale.h"
 #include "procedures/chosen_variables.h"
+#include "procedures/small_code.h"
 #include "report/indicator.h"
 #include "report/number_format.h"
 #include "report/report_writer.h"
@@ -39,15 +40,17 @@ HistogramSettings frequencyHistogram(const core::OptionSet& o) {
   return h;
 }
 
-// A frequency table filled value by value, with a hash of the values met so
-// far in front of the search (values compare as doubles, so -0 meets 0 and a
-// NaN meets nothing, as a plain search would have it).
+// A frequency table filled value by value: small whole codes found by index,
+// other values through a hash of those met so far (values compare as doubles,
+// so -0 meets 0 and a NaN meets nothing, as a plain search would have it).
 struct TableCounter {
   static constexpr size_t slots = 512;  // a power of two above twice the 250 entries
   FrequencyTable table;
   std::array<int16_t, slots> slot;  // entry index + 1, 0 for empty
+  std::array<int16_t, 256> ofCode;  // entry index + 1 of codes 0..255, 0 for none yet
   TableCounter() {
     slot.fill(0);
+    ofCode.fill(0);
     table.entries.reserve(maxFrequencyValues);
   }
   static size_t hashOf(double x) {
@@ -60,6 +63,11 @@ struct TableCounter {
     return size_t(b) & (slots - 1);
   }
   void add(double x) {
+    if (const int code = smallWholeCode(x); code >= 0) {
+      if (const int16_t e = ofCode[size_t(code)]) table.entries[size_t(e - 1)].count += 1;
+      else if (append(x)) ofCode[size_t(code)] = int16_t(table.entries.size());
+      return;
+    }
     if (x != x) {  // never equal to an entry: always a new one
       append(x);
       return;
