@@ -1,8 +1,11 @@
 #include "data/sorted_runs.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +56,43 @@ bool frontAfter(const RunMerge& m, int a, int b) {
 
 }  // namespace
 
+std::string runFilePrefix(long pid) { return "ORDINEX-RUN." + std::to_string(pid) + "."; }
+
+long runFileOwner(const std::string& name) {
+  const std::string head = "ORDINEX-RUN.";
+  if (name.compare(0, head.size(), head) != 0) return 0;
+  size_t i = head.size();
+  long pid = 0;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 1000000000L; ++i)
+    pid = pid * 10 + (name[i] - '0');
+  if (i == head.size() || pid <= 0 || i >= name.size() || name[i] != '.') return 0;
+  // mkstemp's six letters or digits
+  const std::string tail = name.substr(i + 1);
+  if (tail.size() != 6) return 0;
+  for (char c : tail)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+  return pid;
+}
+
+int removeStaleRuns(const std::string& directory) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> stale;
+  const long self = long(getpid());
+  while (const dirent* e = readdir(dir)) {
+    const long pid = runFileOwner(e->d_name);
+    if (pid == 0) continue;
+    // A file of this process's id was left by an earlier process that had the
+    // same id; another live process (EPERM: someone else's) may be merging it.
+    if (pid != self && (kill(pid_t(pid), 0) == 0 || errno != ESRCH)) continue;
+    stale.push_back(directory + e->d_name);
+  }
+  closedir(dir);
+  int removed = 0;
+  for (const std::string& path : stale) removed += unlink(path.c_str()) == 0;
+  return removed;
+}
+
 bool writeRun(core::ProgramState& st) {
   auto& s = st.data.store;
   if (s.runDifferences) replaceByDifferences(s);
@@ -62,7 +102,7 @@ bool writeRun(core::ProgramState& st) {
       0, int64_t(v.size()) - 1, [&](int64_t i) { return key(v[size_t(i)], column); },
       [](double a, double b) { return a < b; },
       [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
-  std::string path = st.programDirectory + "ORDINEX-RUN.XXXXXX";
+  std::string path = st.programDirectory + runFilePrefix(getpid()) + "XXXXXX";
   const int fd = mkstemp(path.data());
   if (fd < 0) return fail(s, "a sort file could not be created", errno);
   std::FILE* f = fdopen(fd, "wb");

@@ -11,6 +11,15 @@
 
 namespace data {
 
+// Run files are named ORDINEX-RUN.<process id>.<six letters or digits>.
+std::string runFilePrefix(long pid);
+// The process id in a run file's name; 0 for a name of no run file.
+long runFileOwner(const std::string& name);
+// Deletes the run files in `directory` (ending with "/", or empty for the
+// current one) that a process no longer running left behind, as a killed one
+// does, and returns how many. Run files of a live process stay.
+int removeStaleRuns(const std::string& directory);
+
 // Sorts the in-memory entries by store.runColumn, writes them as one more run
 // file and empties them. False, with nothing left on disk of that run and
 // store.runError saying why, when the file cannot be written.
