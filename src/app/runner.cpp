@@ -76,6 +76,7 @@ void runEveryPair(core::ProgramState& st, const CommandSpec& command,
   if (command.stringsAdmitted) st.stringVariablesAllowed = true;
   st.data.store.runColumn = command.runColumn;
   st.data.store.runDifferences = command.runDifferences;
+  st.data.store.runUnsorted = command.runUnsorted;
   const auto& d = st.data;
   const int outer = command.yOuter ? d.yList.count : d.xList.count;
   const int inner = command.yOuter ? d.xList.count : d.yList.count;
@@ -84,6 +85,7 @@ void runEveryPair(core::ProgramState& st, const CommandSpec& command,
       runPair(st, command, procedure, source, command.yOuter ? i : o, command.yOuter ? o : i);
   st.data.store.runColumn = 0;
   st.data.store.runDifferences = false;
+  st.data.store.runUnsorted = false;
 }
 
 }  // namespace

@@ -93,33 +93,59 @@ int removeStaleRuns(const std::string& directory) {
   return removed;
 }
 
-bool writeRun(core::ProgramState& st) {
-  auto& s = st.data.store;
-  if (s.runDifferences) replaceByDifferences(s);
-  auto& v = s.entries;
-  const int column = s.runColumn;
-  numeric::detail::quicksort(
-      0, int64_t(v.size()) - 1, [&](int64_t i) { return key(v[size_t(i)], column); },
-      [](double a, double b) { return a < b; },
-      [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
-  std::string path = st.programDirectory + runFilePrefix(getpid()) + "XXXXXX";
+namespace {
+
+// A new run file of this process, open for writing; null with the reason in
+// the store when it cannot be made.
+std::FILE* createRunFile(core::ProgramState& st, std::string& path) {
+  path = st.programDirectory + runFilePrefix(getpid()) + "XXXXXX";
   const int fd = mkstemp(path.data());
-  if (fd < 0) return fail(s, "a sort file could not be created", errno);
+  if (fd < 0) {
+    fail(st.data.store, "a sort file could not be created", errno);
+    return nullptr;
+  }
   std::FILE* f = fdopen(fd, "wb");
   if (f == nullptr) {
     const int error = errno;
     close(fd);
     unlink(path.c_str());
-    return fail(s, "a sort file could not be created", error);
+    fail(st.data.store, "a sort file could not be created", error);
+  }
+  return f;
+}
+
+}  // namespace
+
+bool writeRun(core::ProgramState& st) {
+  auto& s = st.data.store;
+  if (s.runDifferences) replaceByDifferences(s);
+  auto& v = s.entries;
+  const int column = s.runColumn;
+  if (!s.runUnsorted)
+    numeric::detail::quicksort(
+        0, int64_t(v.size()) - 1, [&](int64_t i) { return key(v[size_t(i)], column); },
+        [](double a, double b) { return a < b; },
+        [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
+  // Unsorted runs follow one another in the one file.
+  const bool appending = s.runUnsorted && !s.runFiles.empty();
+  std::string path;
+  std::FILE* f = nullptr;
+  if (appending) {
+    path = s.runFiles.front();
+    f = std::fopen(path.c_str(), "ab");
+    if (f == nullptr) return fail(s, "a sort file could not be written", errno);
+  } else {
+    f = createRunFile(st, path);
+    if (f == nullptr) return false;
   }
   const bool written = std::fwrite(v.data(), sizeof(core::ValueEntry), v.size(), f) == v.size() &&
                        std::fflush(f) == 0;
   const int error = errno;
   if (std::fclose(f) != 0 || !written) {
-    unlink(path.c_str());
+    if (!appending) unlink(path.c_str());  // an appended file goes with the others
     return fail(s, "a sort file could not be written", written ? errno : error);
   }
-  s.runFiles.push_back(path);
+  if (!appending) s.runFiles.push_back(path);
   s.runEntries += int64_t(v.size());
   v.clear();
   return true;

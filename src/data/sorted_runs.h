@@ -21,8 +21,9 @@ long runFileOwner(const std::string& name);
 int removeStaleRuns(const std::string& directory);
 
 // Sorts the in-memory entries by store.runColumn, writes them as one more run
-// file and empties them. False, with nothing left on disk of that run and
-// store.runError saying why, when the file cannot be written.
+// file and empties them; with store.runUnsorted they are appended unsorted to
+// the one run file instead. False, with store.runError saying why, when the
+// file cannot be written (a new file is then removed at once).
 bool writeRun(core::ProgramState& st);
 
 // Deletes every run file of the store.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/data_state.h"
 
 namespace numeric {
@@ -25,6 +26,36 @@ struct RecordTable {
 // Sorts the store's entries ascending by column 1 or 2, pairs kept together,
 // unless it is already sorted by that column (then progress hears nothing).
 void sortValueStore(core::ValueStore& store, int column, const SortProgress& progress);
+
+// Whether keepRange, resp. keepTwoCodes, keeps an entry of this column-1 value.
+inline bool inRange(double x, int16_t low, int16_t high) { return !(x < low || x > high); }
+inline bool isEitherCode(double x, int16_t g1, int16_t g2) { return x == g1 || x == g2; }
+
+// The filter of the store over entries 0..count-1 wherever they are, reached
+// through get(i) and set(i, entry): an entry that fails keep(column-1 value)
+// is replaced by the last one, which is tested next. Returns the entries left.
+template <class Get, class Set, class Keep>
+int64_t keepInPlace(int64_t count, const Get& get, const Set& set, const Keep& keep) {
+  int64_t i = 0;
+  while (i < count) {
+    if (keep(get(i).first)) {
+      ++i;
+    } else {
+      set(i, get(count - 1));
+      --count;
+    }
+  }
+  return count;
+}
+
+// The median of n values in ascending order, valueAt(i) giving value i (from 1);
+// blankValue when n is 0.
+template <class ValueAt>
+double medianOfSorted(int64_t n, const ValueAt& valueAt) {
+  if (n == 0) return core::blankValue;
+  if (n % 2 == 1) return valueAt(n / 2 + 1);
+  return (valueAt(n / 2) + valueAt(n / 2 + 1)) / 2;
+}
 
 // Keep the entries whose column-1 value lies in [low, high], resp. equals g1 or g2.
 // Dropped entries are replaced by the last one, so the store is no longer sorted.
