@@ -174,6 +174,26 @@ TEST(SortedRunsReport, MedianTestGroupsComeInTheOrderOfMemory) {
     }
 }
 
+// At most 250 groups, on disk as in memory: the 251st code stops the test.
+TEST(SortedRunsReport, MedianTestGroupLimitOnDisk) {
+  const OptionChange everyCode = [](core::OptionSet& o) {
+    o.medianGroup1 = 1;
+    o.medianGroup2 = 300;
+    o.medianExtended = 1;
+  };
+  for (int codes : {250, 251}) {
+    std::string data = "X,Y,Z\n";
+    for (int i = 0; i < 3 * codes; ++i)
+      data += std::to_string(i % codes + 1) + "," + std::to_string(i % 7) + ",1\n";
+    const RankRun memory = rankReport(507, data, 0, false, everyCode);
+    const RankRun disk = rankReport(507, data, 40, false, everyCode);
+    EXPECT_EQ(disk.runs, 1u);
+    EXPECT_EQ(disk.report, memory.report);
+    EXPECT_EQ(memory.report.find("Gt Median") != std::string::npos, codes == 250) << memory.report;
+    EXPECT_EQ(memory.report.find("to many values") != std::string::npos, codes == 251);
+  }
+}
+
 TEST(SortedRunsReport, EscapeWhileMergingEndsThePairAndRemovesTheRuns) {
   for (int command : {501, 502, 505, 506, 507}) {
     const RankRun r = rankReport(command, rankFile(150), 7, true);
