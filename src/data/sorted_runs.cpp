@@ -25,7 +25,11 @@ constexpr size_t mergeBufferEntries = 8192;
 // Escape is polled this often while the runs are merged.
 constexpr int64_t mergePollEntries = int64_t(1) << 20;
 
-double key(const core::ValueEntry& e, int column) { return column == 1 ? e.first : e.second; }
+// Column 2 orders by y alone; column 1 by x, and by y among equal x.
+bool entryBefore(const core::ValueEntry& a, const core::ValueEntry& b, int column) {
+  if (column == 2) return a.second < b.second;
+  return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
 
 void showSorting(core::ProgramState& st) { report::showBusyIndicator(st, "SORT  "); }
 
@@ -51,7 +55,7 @@ bool refill(core::ValueStore& s, RunMerge& m, RunMerge::Reader& r) {
 bool frontAfter(const RunMerge& m, int a, int b) {
   const auto& ra = m.readers[size_t(a)];
   const auto& rb = m.readers[size_t(b)];
-  return key(rb.buffer[rb.next], m.column) < key(ra.buffer[ra.next], m.column);
+  return entryBefore(rb.buffer[rb.next], ra.buffer[ra.next], m.column);
 }
 
 }  // namespace
@@ -93,10 +97,6 @@ int removeStaleRuns(const std::string& directory) {
   return removed;
 }
 
-namespace {
-
-// A new run file of this process, open for writing; null with the reason in
-// the store when it cannot be made.
 std::FILE* createRunFile(core::ProgramState& st, std::string& path) {
   path = st.programDirectory + runFilePrefix(getpid()) + "XXXXXX";
   const int fd = mkstemp(path.data());
@@ -114,8 +114,6 @@ std::FILE* createRunFile(core::ProgramState& st, std::string& path) {
   return f;
 }
 
-}  // namespace
-
 bool writeRun(core::ProgramState& st) {
   auto& s = st.data.store;
   if (s.runDifferences) replaceByDifferences(s);
@@ -123,8 +121,8 @@ bool writeRun(core::ProgramState& st) {
   const int column = s.runColumn;
   if (!s.runUnsorted)
     numeric::detail::quicksort(
-        0, int64_t(v.size()) - 1, [&](int64_t i) { return key(v[size_t(i)], column); },
-        [](double a, double b) { return a < b; },
+        0, int64_t(v.size()) - 1, [&](int64_t i) { return v[size_t(i)]; },
+        [column](const core::ValueEntry& a, const core::ValueEntry& b) { return entryBefore(a, b, column); },
         [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
   // Unsorted runs follow one another in the one file.
   const bool appending = s.runUnsorted && !s.runFiles.empty();
@@ -159,8 +157,10 @@ void removeRuns(core::ValueStore& store) {
 
 bool openMerge(core::ProgramState& st, RunMerge& m) {
   auto& s = st.data.store;
-  const size_t k = s.runFiles.size();
-  const size_t free = st.memory.freeBytes() > memoryReserve ? st.memory.freeBytes() - memoryReserve : 0;
+  const std::vector<std::string>& files = m.files ? *m.files : s.runFiles;
+  const size_t k = files.size();
+  const size_t free = (st.memory.freeBytes() > memoryReserve ? st.memory.freeBytes() - memoryReserve : 0) /
+                      std::max<size_t>(m.shareOfFree, 1);
   const size_t each = std::min(mergeBufferEntries, free / (k * sizeof(core::ValueEntry)));
   if (each == 0 || !chargeMemory(st, k * each * sizeof(core::ValueEntry))) {
     st.abortFlag = st.outOfMemoryFlag = true;
@@ -170,7 +170,7 @@ bool openMerge(core::ProgramState& st, RunMerge& m) {
   m.readers.resize(k);
   for (size_t i = 0; i < k; ++i) {
     RunMerge::Reader& r = m.readers[i];
-    r.file = std::fopen(s.runFiles[i].c_str(), "rb");
+    r.file = std::fopen(files[i].c_str(), "rb");
     if (r.file == nullptr) {
       m.failed = st.abortFlag = true;
       fail(s, "a sort file could not be opened", errno);

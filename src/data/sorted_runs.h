@@ -20,7 +20,12 @@ long runFileOwner(const std::string& name);
 // does, and returns how many. Run files of a live process stay.
 int removeStaleRuns(const std::string& directory);
 
-// Sorts the in-memory entries by store.runColumn, writes them as one more run
+// A new run file of this process, open for writing, its name in `path`; null
+// with the reason in store.runError when it cannot be made.
+std::FILE* createRunFile(core::ProgramState& st, std::string& path);
+
+// Sorts the in-memory entries by store.runColumn (column 1: by x, and by y
+// among equal x), writes them as one more run
 // file and empties them; with store.runUnsorted they are appended unsorted to
 // the one run file instead. False, with store.runError saying why, when the
 // file cannot be written (a new file is then removed at once).
@@ -38,13 +43,15 @@ struct RunMerge {
   };
   std::vector<Reader> readers;
   std::vector<int> heap;  // readers with entries left, least front entry first
-  int column = 2;
+  int column = 2;         // 1: by x, and by y among equal x
+  const std::vector<std::string>* files = nullptr;  // null: the store's runs
+  size_t shareOfFree = 1;  // the buffers take at most this fraction (1/n) of the free memory
   size_t charged = 0;
   int64_t handed = 0;
   bool failed = false;
 };
 
-// Opens every run. False, with the abort flag set, when the buffers do not fit
+// Opens every run (of m.files, where set). False, with the abort flag set, when the buffers do not fit
 // the budget (out-of-memory flag) or a run cannot be opened (store.runError).
 bool openMerge(core::ProgramState& st, RunMerge& m);
 // The next entry in ascending order of the run column; false at the end, on a
@@ -54,7 +61,7 @@ bool nextEntry(core::ProgramState& st, RunMerge& m, core::ValueEntry& e);
 void closeMerge(core::ProgramState& st, RunMerge& m);
 
 // Hands every entry of the store to visit(entry) in ascending order of
-// `column` until visit returns false: the in-memory entries, which the caller
+// `column` (1: of x, then y) until visit returns false: the in-memory entries, which the caller
 // has sorted by it, or the merged runs, which were written sorted by it. False
 // when the entries could not all be read back, the abort flag then set.
 template <class Visit>

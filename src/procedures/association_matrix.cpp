@@ -7,6 +7,7 @@
 #include "data/analysis_checks.h"
 #include "data/memory.h"
 #include "data/value_store.h"
+#include "procedures/concordance_on_disk.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/significance_marks.h"
 #include "procedures/tails.h"
@@ -19,6 +20,20 @@ namespace {
 
 int variableAt(const core::VarList& list, int position) { return list.vars[size_t(position)]; }
 
+// A cell whose pairs went to disk: its counts from the sorted runs. False, with
+// the reason written when it is not Escape, when they could not be counted.
+bool cellOnDisk(core::ProgramState& st, int code, bool sameVariable, AssociationCell& cell) {
+  numeric::ConcordanceCounts counts;
+  if (!countConcordanceOnDisk(st, counts)) {
+    if (st.outOfMemoryFlag || !st.data.store.runError.empty()) data::writeAbortReason(st);
+    return false;
+  }
+  const int32_t n = int32_t(st.data.store.runEntries);
+  cell = associationCellOf(code, concordanceCoefficient(code, counts, n), counts, n, sameVariable,
+                           st.options.twoTailed != 0);
+  return true;
+}
+
 }  // namespace
 
 const char* associationName(int code) {
@@ -30,12 +45,11 @@ bool hasProbabilityFooter(int code) {
          code == Pearson;
 }
 
-AssociationCell computeAssociationCell(int code, const core::ValueStore& store, bool sameVariable,
-                                       bool twoTailed, PairCoefficientWork& work) {
+AssociationCell associationCellOf(int code, double value, const numeric::ConcordanceCounts& counts,
+                                  int32_t cases, bool sameVariable, bool twoTailed) {
   AssociationCell c;
-  c.cases = store.pairCount();
-  numeric::ConcordanceCounts counts;
-  const double v = r48(pairCoefficient(code, store, counts, work));
+  c.cases = cases;
+  const double v = r48(value);
   if (v == core::blankValue || (sameVariable && v == 1)) return c;
   c.value = v;
   double p = core::blankValue;
@@ -48,6 +62,15 @@ AssociationCell computeAssociationCell(int code, const core::ValueStore& store, 
   c.probability = r48(tailedProbability(p, twoTailed));
   return c;
 }
+
+AssociationCell computeAssociationCell(int code, const core::ValueStore& store, bool sameVariable,
+                                       bool twoTailed, PairCoefficientWork& work) {
+  numeric::ConcordanceCounts counts;
+  const double v = pairCoefficient(code, store, counts, work);
+  return associationCellOf(code, v, counts, store.pairCount(), sameVariable, twoTailed);
+}
+
+bool countsOnDisk(int code) { return code >= KendallTauA && code <= Gamma; }
 
 AssociationPieces associationPieces(const core::ProgramState& st, bool exact,
                                     const AssociationCell& cell) {
@@ -75,6 +98,8 @@ void runAssociationMatrix(core::ProgramState& st) {
   const size_t mark = data::takeHeapMark(st);
   st.memory.mark = mark;
   PairCoefficientWork work;
+  // Pairs beyond the budget go to disk sorted by x, then y, where counts need no more.
+  st.data.store.runColumn = countsOnDisk(code) ? 1 : 0;
 
   writeReportLine(st, std::string("ASSOCIATION MATRIX: ") + associationName(code));
   data::writeSelectionHeader(st);
@@ -95,9 +120,14 @@ void runAssociationMatrix(core::ProgramState& st) {
         st.run.pairX = int16_t(row);
         st.run.pairY = int16_t(j);
         data::collectPairs(st, row, j);
-        if (data::checkPair(st, row, j)) {
-          const AssociationCell cell = computeAssociationCell(
-              code, st.data.store, xv == variableAt(d.yList, j), o.twoTailed != 0, work);
+        const bool same = xv == variableAt(d.yList, j);
+        AssociationCell cell;
+        bool computed = data::checkPair(st, row, j);
+        if (computed && st.data.store.onDisk())
+          computed = cellOnDisk(st, code, same, cell);
+        else if (computed)
+          cell = computeAssociationCell(code, st.data.store, same, o.twoTailed != 0, work);
+        if (computed) {
           showIndicator(st, "", st.screen.colours.statusAttr);
           const AssociationPieces pieces = associationPieces(st, exact, cell);
           writeReport(st, pieces.value);
@@ -117,6 +147,7 @@ void runAssociationMatrix(core::ProgramState& st) {
   }
   if (hasProbabilityFooter(code) && !st.abortFlag)
     writeReportLine(st, (exact ? "" : "\r\n") + probabilityFooter(exact, o.twoTailed));
+  st.data.store.runColumn = 0;
   reportEnd(st);
   data::releaseToMark(st, mark);
 }

@@ -11,6 +11,7 @@
 #include "app/command_table.h"
 #include "app/runner.h"
 #include "data/case_selection.h"
+#include "procedures/association_matrix.h"
 
 namespace {
 
@@ -67,20 +68,7 @@ std::string balancedFile(int cases) {
 
 using OptionChange = std::function<void(core::OptionSet&)>;
 
-// The command's report of (Y by X) under the selection Z > 0, with runs of at
-// most runLimit pairs (0: all in memory).
-RankRun rankReport(int command, const std::string& data, int32_t runLimit, bool escape = false,
-                   const OptionChange& change = {}) {
-  data_testing::DataFixture f;
-  EscapeWhenArmed terminal;
-  screen::initScreen(f.st->screen, &terminal, false);
-  f.write("r.csv", data);
-  EXPECT_TRUE(f.open("r.csv"));
-  auto& st = *f.st;
-  auto& d = st.data;
-  d.xList.count = d.yList.count = 1;
-  d.xList.vars[1] = 1;
-  d.yList.vars[1] = 2;
+void selectZAboveZero(core::ProgramState& st) {
   auto& o = st.options;
   st.run.selectionOn = 1;
   o.cond1Variable = o.cond2Variable = -1;
@@ -90,6 +78,38 @@ RankRun rankReport(int command, const std::string& data, int32_t runLimit, bool 
   o.cond1Value.set("0");
   EXPECT_EQ(data::leaveSelectionField(st, o, 21, false), "");
   EXPECT_EQ(data::leaveSelectionField(st, o, 23, false), "");
+}
+
+// A data file opened with the selection Z > 0, runs of at most runLimit
+// pairs (0: all in memory) and the given variables in the X and Y lists.
+struct ReportFixture : data_testing::DataFixture {
+  EscapeWhenArmed terminal;
+  ReportFixture(const std::string& data, int32_t runLimit, std::initializer_list<int> xs,
+                std::initializer_list<int> ys) {
+    screen::initScreen(st->screen, &terminal, false);
+    write("r.csv", data);
+    EXPECT_TRUE(open("r.csv"));
+    auto& d = st->data;
+    d.xList.count = int(xs.size());
+    d.yList.count = int(ys.size());
+    std::copy(xs.begin(), xs.end(), d.xList.vars.begin() + 1);
+    std::copy(ys.begin(), ys.end(), d.yList.vars.begin() + 1);
+    selectZAboveZero(*st);
+    d.store.runLimit = runLimit;
+  }
+  RankRun result(RankRun r) {
+    r.report = report();
+    r.leftOver = runFilesIn(dir);
+    return r;
+  }
+};
+
+// The command's report of (Y by X).
+RankRun rankReport(int command, const std::string& data, int32_t runLimit, bool escape = false,
+                   const OptionChange& change = {}) {
+  ReportFixture f(data, runLimit, {1}, {2});
+  auto& st = *f.st;
+  auto& o = st.options;
   o.mwGroup1 = 1;
   o.mwGroup2 = 2;
   o.mwTwoTailed = 1;
@@ -100,18 +120,15 @@ RankRun rankReport(int command, const std::string& data, int32_t runLimit, bool 
   o.medianGroup1 = 1;
   o.medianGroup2 = 9;
   if (change) change(o);
-  d.store.runLimit = runLimit;
   app::CommandSpec c = *app::findCommand(command);
   c.firstField = 0;
   RankRun r;
   app::runPairs(st, c, [&](core::ProgramState& s) {
     r.runs = s.data.store.runFiles.size();
-    terminal.armed = escape;
+    f.terminal.armed = escape;
     c.run(s);
   });
-  r.report = f.report();
-  r.leftOver = runFilesIn(f.dir);
-  return r;
+  return f.result(r);
 }
 
 TEST(SortedRunsReport, RankTestsReadTheRunsAsTheyReadMemory) {
@@ -192,6 +209,55 @@ TEST(SortedRunsReport, MedianTestGroupLimitOnDisk) {
     EXPECT_EQ(memory.report.find("Gt Median") != std::string::npos, codes == 250) << memory.report;
     EXPECT_EQ(memory.report.find("to many values") != std::string::npos, codes == 251);
   }
+}
+
+// A: up to 401 values, B: 23 values with every 11th missing, W: 5 values;
+// Z > 0 leaves out a seventh of the cases.
+std::string matrixFile(int cases) {
+  std::string t = "A,B,W,Z\n";
+  for (int i = 1; i <= cases; ++i) {
+    const std::string b = i % 11 == 0 ? "" : std::to_string(i * 7 % 23);
+    t += std::to_string(i * 37 % 401) + "," + b + "," + std::to_string(i % 5) + "," +
+         std::to_string(i % 7) + "\n";
+  }
+  return t;
+}
+
+// The association matrix of rows A, W by columns B, A, with pieces and runs
+// of at most runLimit pairs (0: all in memory).
+RankRun matrixReport(int code, bool exact, int cases, int32_t runLimit, bool escape = false) {
+  ReportFixture f(matrixFile(cases), runLimit, {1, 3}, {2, 1});
+  auto& o = f.st->options;
+  o.nparMatrixEstimator = int16_t(code);
+  o.nparMatrixExactProb = exact;
+  o.twoTailed = 1;
+  f.terminal.armed = escape;
+  procedures::runAssociationMatrix(*f.st);
+  return f.result({});
+}
+
+// Beyond the budget the concordance coefficients count the pairs from runs on
+// disk, whether a variable has more than 250 values or not (W by B is counted
+// from a table in memory): the report is that of memory.
+TEST(SortedRunsReport, AssociationMatrixCountsOnDiskAsInMemory) {
+  for (int code = 1; code <= 7; ++code)
+    for (int cases : {600, 3000}) {
+      const bool exact = code % 2 == 1;
+      const RankRun memory = matrixReport(code, exact, cases, 0);
+      ASSERT_NE(memory.report.find("ASSOCIATION MATRIX"), std::string::npos);
+      for (int32_t runLimit : {7, 100}) {
+        const RankRun disk = matrixReport(code, exact, cases, runLimit);
+        EXPECT_EQ(disk.report, memory.report) << code << " " << cases << " " << runLimit;
+        EXPECT_EQ(disk.leftOver, 0u);
+      }
+    }
+  // Escape stops the matrix before its footer and leaves no run behind.
+  const RankRun stopped = matrixReport(2, true, 600, 7, true);
+  EXPECT_NE(stopped.report.find("ASSOCIATION MATRIX"), std::string::npos);
+  EXPECT_EQ(stopped.report.find("(Coefficient / (Case) / Probability"), std::string::npos);
+  EXPECT_NE(matrixReport(2, true, 600, 7).report.find("(Coefficient / (Case) / Probability"),
+            std::string::npos);
+  EXPECT_EQ(stopped.leftOver, 0u);
 }
 
 TEST(SortedRunsReport, EscapeWhileMergingEndsThePairAndRemovesTheRuns) {
