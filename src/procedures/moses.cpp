@@ -146,7 +146,7 @@ void runMoses(core::ProgramState& st) {
   const int16_t gc = o.mosesGroup1, ge = o.mosesGroup2;
   auto& store = st.data.store;
   if (!store.onDisk()) numeric::sortValueStore(store, 2, sortIndicator(st));
-  auto kept = [&](double x) { return x == gc || x == ge; };
+  auto kept = [&](double x) { return numeric::isEitherCode(x, gc, ge); };
   // The trimming, and so which control ranks bound the spans, follows from
   // the group sizes: one pass counts them, a second ranks.
   int32_t nc = 0, ne = 0;

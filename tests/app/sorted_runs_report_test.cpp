@@ -211,13 +211,13 @@ TEST(SortedRunsReport, MedianTestGroupLimitOnDisk) {
   }
 }
 
-// A: up to 401 values, B: 23 values with every 11th missing, W: 5 values;
+// A: up to aValues values, B: 23 values with every 11th missing, W: 5 values;
 // Z > 0 leaves out a seventh of the cases.
-std::string matrixFile(int cases) {
+std::string matrixFile(int cases, int aValues = 401) {
   std::string t = "A,B,W,Z\n";
   for (int i = 1; i <= cases; ++i) {
     const std::string b = i % 11 == 0 ? "" : std::to_string(i * 7 % 23);
-    t += std::to_string(i * 37 % 401) + "," + b + "," + std::to_string(i % 5) + "," +
+    t += std::to_string(i * 37 % aValues) + "," + b + "," + std::to_string(i % 5) + "," +
          std::to_string(i % 7) + "\n";
   }
   return t;
@@ -225,8 +225,9 @@ std::string matrixFile(int cases) {
 
 // The association matrix of rows A, W by columns B, A, with pieces and runs
 // of at most runLimit pairs (0: all in memory).
-RankRun matrixReport(int code, bool exact, int cases, int32_t runLimit, bool escape = false) {
-  ReportFixture f(matrixFile(cases), runLimit, {1, 3}, {2, 1});
+RankRun matrixReport(int code, bool exact, int cases, int32_t runLimit, bool escape = false,
+                     int aValues = 401) {
+  ReportFixture f(matrixFile(cases, aValues), runLimit, {1, 3}, {2, 1});
   auto& o = f.st->options;
   o.nparMatrixEstimator = int16_t(code);
   o.nparMatrixExactProb = exact;
@@ -251,6 +252,12 @@ TEST(SortedRunsReport, AssociationMatrixCountsOnDiskAsInMemory) {
         EXPECT_EQ(disk.leftOver, 0u);
       }
     }
+  // Memory counts from a table below 250 values of a variable and from the
+  // pairs from 250 on; disk counts alike on either side.
+  for (int aValues : {249, 250}) {
+    const RankRun memory = matrixReport(2, true, 1000, 0, false, aValues);
+    EXPECT_EQ(matrixReport(2, true, 1000, 7, false, aValues).report, memory.report) << aValues;
+  }
   // Escape stops the matrix before its footer and leaves no run behind.
   const RankRun stopped = matrixReport(2, true, 600, 7, true);
   EXPECT_NE(stopped.report.find("ASSOCIATION MATRIX"), std::string::npos);
