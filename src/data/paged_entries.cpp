@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/memory.h"
+#include "numeric/quicksort.h"
 #include "report/indicator.h"
 
 namespace data {
@@ -122,6 +123,21 @@ void setPagedEntry(core::ProgramState& st, PagedEntries& p, int64_t i, const cor
   if (page == nullptr) return;
   page->entries[size_t(i % int64_t(p.pageEntries))] = e;
   page->dirty = true;
+}
+
+void sortPagedEntries(core::ProgramState& st, PagedEntries& p, int64_t n, int column) {
+  numeric::detail::quicksort(
+      0, n - 1,
+      [&](int64_t i) {
+        const core::ValueEntry e = pagedEntry(st, p, i);
+        return column == 1 ? e.first : e.second;
+      },
+      [](double a, double b) { return a < b; },
+      [&](int64_t i, int64_t j) {
+        const core::ValueEntry ei = pagedEntry(st, p, i), ej = pagedEntry(st, p, j);
+        setPagedEntry(st, p, i, ej);
+        setPagedEntry(st, p, j, ei);
+      });
 }
 
 void closePagedEntries(core::ProgramState& st, PagedEntries& p) {

@@ -41,6 +41,10 @@ bool openPagedEntries(core::ProgramState& st, PagedEntries& p);
 core::ValueEntry pagedEntry(core::ProgramState& st, PagedEntries& p, int64_t i);
 void setPagedEntry(core::ProgramState& st, PagedEntries& p, int64_t i, const core::ValueEntry& e);
 
+// Sorts entries 0..n-1 ascending by column 1 or 2 with the store's partition
+// sort, so that tied values end where the store in memory leaves them.
+void sortPagedEntries(core::ProgramState& st, PagedEntries& p, int64_t n, int column);
+
 // Closes the file and gives the pages back to the budget; changed pages not
 // yet written are dropped, since the file goes with the pair.
 void closePagedEntries(core::ProgramState& st, PagedEntries& p);

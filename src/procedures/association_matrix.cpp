@@ -8,6 +8,7 @@
 #include "data/memory.h"
 #include "data/value_store.h"
 #include "procedures/concordance_on_disk.h"
+#include "procedures/correlation_on_disk.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/significance_marks.h"
 #include "procedures/tails.h"
@@ -24,13 +25,16 @@ int variableAt(const core::VarList& list, int position) { return list.vars[size_
 // the reason written when it is not Escape, when they could not be counted.
 bool cellOnDisk(core::ProgramState& st, int code, bool sameVariable, AssociationCell& cell) {
   numeric::ConcordanceCounts counts;
-  if (!countConcordanceOnDisk(st, counts)) {
+  const int32_t n = int32_t(st.data.store.runEntries);
+  double v = core::blankValue;
+  const bool counted = code == Spearman || code == Pearson ? correlationOnDisk(st, code, v)
+                                                           : countConcordanceOnDisk(st, counts);
+  if (!counted) {
     if (st.outOfMemoryFlag || !st.data.store.runError.empty()) data::writeAbortReason(st);
     return false;
   }
-  const int32_t n = int32_t(st.data.store.runEntries);
-  cell = associationCellOf(code, concordanceCoefficient(code, counts, n), counts, n, sameVariable,
-                           st.options.twoTailed != 0);
+  if (code != Spearman && code != Pearson) v = concordanceCoefficient(code, counts, n);
+  cell = associationCellOf(code, v, counts, n, sameVariable, st.options.twoTailed != 0);
   return true;
 }
 
@@ -98,8 +102,10 @@ void runAssociationMatrix(core::ProgramState& st) {
   const size_t mark = data::takeHeapMark(st);
   st.memory.mark = mark;
   PairCoefficientWork work;
-  // Pairs beyond the budget go to disk sorted by x, then y, where counts need no more.
-  st.data.store.runColumn = countsOnDisk(code) ? 1 : 0;
+  // Pairs beyond the budget go to disk: sorted by x, then y, where counts need
+  // no more; as collected for the correlations, whose sums follow that order.
+  st.data.store.runColumn = 1;
+  st.data.store.runUnsorted = !countsOnDisk(code);
 
   writeReportLine(st, std::string("ASSOCIATION MATRIX: ") + associationName(code));
   data::writeSelectionHeader(st);
@@ -148,6 +154,7 @@ void runAssociationMatrix(core::ProgramState& st) {
   if (hasProbabilityFooter(code) && !st.abortFlag)
     writeReportLine(st, (exact ? "" : "\r\n") + probabilityFooter(exact, o.twoTailed));
   st.data.store.runColumn = 0;
+  st.data.store.runUnsorted = false;
   reportEnd(st);
   data::releaseToMark(st, mark);
 }

@@ -33,7 +33,9 @@ AssociationCell computeAssociationCell(int code, const core::ValueStore& store, 
 AssociationCell associationCellOf(int code, double value, const numeric::ConcordanceCounts& counts,
                                   int32_t cases, bool sameVariable, bool twoTailed);
 
-// Codes whose pairs go to disk beyond the budget: the concordance coefficients.
+// Codes whose pairs go to disk beyond the budget sorted by x and y, to be
+// counted there: the concordance coefficients (the correlations keep theirs
+// as collected).
 bool countsOnDisk(int code);
 
 // The three pieces a cell adds to its row's lines: coefficient and stars, case

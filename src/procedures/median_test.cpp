@@ -2,7 +2,6 @@
 
 #include "data/analysis_checks.h"
 #include "data/paged_entries.h"
-#include "numeric/quicksort.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/sort_indicator.h"
@@ -89,13 +88,7 @@ bool countOnDisk(core::ProgramState& st, MedianTestResults& r) {
   if (n > 0) {
     const numeric::SortProgress progress = sortIndicator(st);
     progress("SORT  ");
-    numeric::detail::quicksort(
-        0, n - 1, [&](int64_t i) { return get(i).second; }, [](double x, double y) { return x < y; },
-        [&](int64_t i, int64_t j) {
-          const core::ValueEntry ei = get(i), ej = get(j);
-          set(i, ej);
-          set(j, ei);
-        });
+    data::sortPagedEntries(st, p, n, 2);
     progress("WAIT  ");
   }
   r.median = numeric::medianOfSorted(n, [&](int64_t i) { return get(i - 1).second; });

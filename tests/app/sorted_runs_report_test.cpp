@@ -239,9 +239,10 @@ RankRun matrixReport(int code, bool exact, int cases, int32_t runLimit, bool esc
 
 // Beyond the budget the concordance coefficients count the pairs from runs on
 // disk, whether a variable has more than 250 values or not (W by B is counted
-// from a table in memory): the report is that of memory.
+// from a table in memory), and the correlations rank and sum them there: the
+// report is that of memory.
 TEST(SortedRunsReport, AssociationMatrixCountsOnDiskAsInMemory) {
-  for (int code = 1; code <= 7; ++code)
+  for (int code = 1; code <= 9; ++code)
     for (int cases : {600, 3000}) {
       const bool exact = code % 2 == 1;
       const RankRun memory = matrixReport(code, exact, cases, 0);
