@@ -70,7 +70,9 @@ using K = CommandKind;
 constexpr bool xOuter = false, yOuter = true, skipSame = true;
 // Beyond the memory budget the collected pairs go to disk sorted by this column
 // (the value of a rank test, or for Wilcoxon the difference's magnitude).
-constexpr uint8_t inMemory = 0, sortedOnDiskBy2 = 2;
+// The median test replays the in-memory sort on the pairs as collected, so
+// its runs keep that order (the column only says that they go to disk).
+constexpr uint8_t inMemory = 0, sortedOnDiskBy2 = 2, inCaseOrderOnDisk = 2;
 
 // clang-format off
 constexpr CommandSpec table[] = {
@@ -86,19 +88,19 @@ constexpr CommandSpec table[] = {
   {204, "Entry mode",         K::Action,     0,   0,   0,   false, "", "", nullptr, entryMode},
   {301, "Descriptives",       K::WholeList,  1,   0,   0,   true,  "", "", nullptr, procedures::runDescriptives},
   {302, "Frequencies",        K::WholeList,  1,  34,  45,   true,  "", "", nullptr, procedures::runFrequencies},
-  {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, nullptr, inMemory, false, procedures::streamCrosstab},
-  {304, "Means",              K::PairRunner, 2,   0,   0,   true,  "MEAN", "by ", meansOnly, nullptr, inMemory, false, procedures::streamMeansOneway, yOuter, skipSame, procedures::admitMeansStrings},
-  {401, "Oneway",             K::PairRunner, 2,  65,  68,   true,  "ONEWAY", "by ", meansAsOneway, nullptr, inMemory, false, procedures::streamMeansOneway, yOuter, skipSame, procedures::admitMeansStrings},
-  {402, "T-test",             K::PairRunner, 2,  55,  58,   false, "", "With ", nullptr, nullptr, inMemory, false, procedures::streamTTest, xOuter, skipSame, nullptr, procedures::tTestTitle},
+  {303, "Crosstab",           K::PairRunner, 2,  13,  18,   true,  "CROSSTAB", "by ", nullptr, nullptr, inMemory, false, false, procedures::streamCrosstab},
+  {304, "Means",              K::PairRunner, 2,   0,   0,   true,  "MEAN", "by ", meansOnly, nullptr, inMemory, false, false, procedures::streamMeansOneway, yOuter, skipSame, procedures::admitMeansStrings},
+  {401, "Oneway",             K::PairRunner, 2,  65,  68,   true,  "ONEWAY", "by ", meansAsOneway, nullptr, inMemory, false, false, procedures::streamMeansOneway, yOuter, skipSame, procedures::admitMeansStrings},
+  {402, "T-test",             K::PairRunner, 2,  55,  58,   false, "", "With ", nullptr, nullptr, inMemory, false, false, procedures::streamTTest, xOuter, skipSame, nullptr, procedures::tTestTitle},
   {403, "Correlation",        K::WholeList,  2,  60,  63,   false, "", "", nullptr, procedures::runCorrelationMatrix},
-  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr, inMemory, false, procedures::streamRegression},
-  {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, procedures::runMannWhitney, sortedOnDiskBy2, false, nullptr, xOuter, false, nullptr, nullptr, procedures::mannWhitneyGroups},
-  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks, sortedOnDiskBy2, true},
-  {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, nullptr, inMemory, false, procedures::streamSignTest},
+  {404, "Regression",         K::PairRunner, 2,  91,  94,   false, "REGRESSION", "With ", nullptr, nullptr, inMemory, false, false, procedures::streamRegression},
+  {501, "Mann-Whitney",       K::PairRunner, 2,  30,  33,   false, "MANN-WHITNEY U - WILCOXON RANK SUM W TEST", "With ", nullptr, procedures::runMannWhitney, sortedOnDiskBy2, false, false, nullptr, xOuter, false, nullptr, nullptr, procedures::mannWhitneyGroups},
+  {502, "Wilcoxon",           K::PairRunner, 2,  29,  29,   false, "WILCOXON MATCHED-PAIRS SIGNED-RANKS TEST", "With ", nullptr, procedures::runSignedRanks, sortedOnDiskBy2, true, false},
+  {503, "Sign Test",          K::PairRunner, 2,  49,  49,   false, "SIGN TEST", "With ", nullptr, nullptr, inMemory, false, false, procedures::streamSignTest},
   {504, "Kolmogorov-Smirnov", K::PairRunner, 2,  95,  96,   false, "KOLMOGOROV-SMIRNOV", "With ", nullptr, procedures::runKolmogorovSmirnov},
-  {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, procedures::runMoses},
-  {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis, sortedOnDiskBy2, false, nullptr, xOuter, false, nullptr, nullptr, procedures::kruskalWallisGroups},
-  {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, procedures::runMedianTest},
+  {505, "mOses Test",         K::PairRunner, 2,  88,  90,   false, "MOSES TEST OF EXTREME REACTIONS", "With ", nullptr, procedures::runMoses, sortedOnDiskBy2},
+  {506, "kRuskal-wallis",     K::PairRunner, 2, 101, 102,   false, "KRUSKAL-WALLIS 1-WAY ANOVA", "by ", nullptr, procedures::runKruskalWallis, sortedOnDiskBy2, false, false, nullptr, xOuter, false, nullptr, nullptr, procedures::kruskalWallisGroups},
+  {507, "meDian test",        K::PairRunner, 2,  46,  48,   false, "MEDIAN TEST", "With ", nullptr, procedures::runMedianTest, inCaseOrderOnDisk, false, true},
   {508, "Npar Matrix",        K::WholeList,  2,  50,  53,   false, "", "", nullptr, procedures::runAssociationMatrix},
   {601, "Univariate",         K::WholeList,  1,  70,  84,   false, "", "", nullptr, simulation::runUnivariateSimulation},
   {602, "Bivariate",          K::PairRunner, 2,  70,  86,   false, "BOOTSTRAP SIMULATION", "With ", nullptr, simulation::runBootstrapPair},

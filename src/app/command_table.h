@@ -29,6 +29,7 @@ struct CommandSpec {
   CommandFunction run;       // null: not available yet (or, with a dialog, nothing after it)
   uint8_t runColumn = 0;     // pair runner: pairs beyond the budget go to disk sorted by it (0: never)
   bool runDifferences = false;  // ... as (x - y, |x - y|)
+  bool runUnsorted = false;     // ... unsorted, in the order they were collected
   // Pair runner: a procedure that needs no order accumulates while the cases
   // are read (run is then null); the others get the pairs collected.
   data::StreamedProcedure stream = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/recording_terminal.h"
 #include "platform/script_terminal.h"
 #include "data/dictionary.h"
+#include "data/sorted_runs.h"
 #include "report/destinations.h"
 #include "report/indicator.h"
 #include "report/io_errors.h"
@@ -69,6 +70,8 @@ void startUp(core::ProgramState& st, const CommandLine& cl) {
   // "/M" chooses the colour set only; the display itself may still have 43/50 lines.
   st.screen.colours = screen::colourSet(st.screen.monochrome || cl.monochrome);
   st.openFileName.clear();
+  // A program killed while it sorted beyond the budget left its runs behind.
+  data::removeStaleRuns(st.programDirectory);
   data::setUpDataSet(st);
   st.dataSetOpen = false;
   st.run.selectionOn = 0;

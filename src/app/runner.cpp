@@ -77,6 +77,7 @@ void runEveryPair(core::ProgramState& st, const CommandSpec& command,
   st.data.store.runColumn = command.runColumn;
   st.data.store.runDifferences = command.runDifferences;
   st.data.store.keep = command.groupsOf ? command.groupsOf(st.options) : core::GroupKeep{};
+  st.data.store.runUnsorted = command.runUnsorted;
   const auto& d = st.data;
   const int outer = command.yOuter ? d.yList.count : d.xList.count;
   const int inner = command.yOuter ? d.xList.count : d.yList.count;
@@ -86,6 +87,7 @@ void runEveryPair(core::ProgramState& st, const CommandSpec& command,
   st.data.store.runColumn = 0;
   st.data.store.runDifferences = false;
   st.data.store.keep = {};
+  st.data.store.runUnsorted = false;
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ struct ValueStore {
   uint8_t runColumn = 0;
   GroupKeep keep;  // the pairs the pair runner's collection takes, for its command
   bool runDifferences = false;  // runs hold (x - y, |x - y|) in place of (x, y)
+  bool runUnsorted = false;     // one run file: every entry in the order collected
   std::vector<std::string> runFiles;
   int64_t runEntries = 0;   // entries in the run files
   std::string runError;     // why a run could not be written or read back

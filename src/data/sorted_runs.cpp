@@ -1,8 +1,11 @@
 #include "data/sorted_runs.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +25,11 @@ constexpr size_t mergeBufferEntries = 8192;
 // Escape is polled this often while the runs are merged.
 constexpr int64_t mergePollEntries = int64_t(1) << 20;
 
-double key(const core::ValueEntry& e, int column) { return column == 1 ? e.first : e.second; }
+// Column 2 orders by y alone; column 1 by x, and by y among equal x.
+bool entryBefore(const core::ValueEntry& a, const core::ValueEntry& b, int column) {
+  if (column == 2) return a.second < b.second;
+  return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
 
 void showSorting(core::ProgramState& st) { report::showBusyIndicator(st, "SORT  "); }
 
@@ -48,38 +55,95 @@ bool refill(core::ValueStore& s, RunMerge& m, RunMerge::Reader& r) {
 bool frontAfter(const RunMerge& m, int a, int b) {
   const auto& ra = m.readers[size_t(a)];
   const auto& rb = m.readers[size_t(b)];
-  return key(rb.buffer[rb.next], m.column) < key(ra.buffer[ra.next], m.column);
+  return entryBefore(rb.buffer[rb.next], ra.buffer[ra.next], m.column);
 }
 
 }  // namespace
+
+std::string runFilePrefix(long pid) { return "ORDINEX-RUN." + std::to_string(pid) + "."; }
+
+long runFileOwner(const std::string& name) {
+  const std::string head = "ORDINEX-RUN.";
+  if (name.compare(0, head.size(), head) != 0) return 0;
+  size_t i = head.size();
+  long pid = 0;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 1000000000L; ++i)
+    pid = pid * 10 + (name[i] - '0');
+  if (i == head.size() || pid <= 0 || i >= name.size() || name[i] != '.') return 0;
+  // mkstemp's six letters or digits
+  const std::string tail = name.substr(i + 1);
+  if (tail.size() != 6) return 0;
+  for (char c : tail)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+  return pid;
+}
+
+int removeStaleRuns(const std::string& directory) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> stale;
+  const long self = long(getpid());
+  while (const dirent* e = readdir(dir)) {
+    const long pid = runFileOwner(e->d_name);
+    if (pid == 0) continue;
+    // A file of this process's id was left by an earlier process that had the
+    // same id; another live process (EPERM: someone else's) may be merging it.
+    if (pid != self && (kill(pid_t(pid), 0) == 0 || errno != ESRCH)) continue;
+    stale.push_back(directory + e->d_name);
+  }
+  closedir(dir);
+  int removed = 0;
+  for (const std::string& path : stale) removed += unlink(path.c_str()) == 0;
+  return removed;
+}
+
+std::FILE* createRunFile(core::ProgramState& st, std::string& path) {
+  path = st.programDirectory + runFilePrefix(getpid()) + "XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) {
+    fail(st.data.store, "a sort file could not be created", errno);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    const int error = errno;
+    close(fd);
+    unlink(path.c_str());
+    fail(st.data.store, "a sort file could not be created", error);
+  }
+  return f;
+}
 
 bool writeRun(core::ProgramState& st) {
   auto& s = st.data.store;
   if (s.runDifferences) replaceByDifferences(s);
   auto& v = s.entries;
   const int column = s.runColumn;
-  numeric::detail::quicksort(
-      0, int64_t(v.size()) - 1, [&](int64_t i) { return key(v[size_t(i)], column); },
-      [](double a, double b) { return a < b; },
-      [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
-  std::string path = st.programDirectory + "ORDINEX-RUN.XXXXXX";
-  const int fd = mkstemp(path.data());
-  if (fd < 0) return fail(s, "a sort file could not be created", errno);
-  std::FILE* f = fdopen(fd, "wb");
-  if (f == nullptr) {
-    const int error = errno;
-    close(fd);
-    unlink(path.c_str());
-    return fail(s, "a sort file could not be created", error);
+  if (!s.runUnsorted)
+    numeric::detail::quicksort(
+        0, int64_t(v.size()) - 1, [&](int64_t i) { return v[size_t(i)]; },
+        [column](const core::ValueEntry& a, const core::ValueEntry& b) { return entryBefore(a, b, column); },
+        [&](int64_t i, int64_t j) { std::swap(v[size_t(i)], v[size_t(j)]); });
+  // Unsorted runs follow one another in the one file.
+  const bool appending = s.runUnsorted && !s.runFiles.empty();
+  std::string path;
+  std::FILE* f = nullptr;
+  if (appending) {
+    path = s.runFiles.front();
+    f = std::fopen(path.c_str(), "ab");
+    if (f == nullptr) return fail(s, "a sort file could not be written", errno);
+  } else {
+    f = createRunFile(st, path);
+    if (f == nullptr) return false;
   }
   const bool written = std::fwrite(v.data(), sizeof(core::ValueEntry), v.size(), f) == v.size() &&
                        std::fflush(f) == 0;
   const int error = errno;
   if (std::fclose(f) != 0 || !written) {
-    unlink(path.c_str());
+    if (!appending) unlink(path.c_str());  // an appended file goes with the others
     return fail(s, "a sort file could not be written", written ? errno : error);
   }
-  s.runFiles.push_back(path);
+  if (!appending) s.runFiles.push_back(path);
   s.runEntries += int64_t(v.size());
   v.clear();
   return true;
@@ -93,8 +157,10 @@ void removeRuns(core::ValueStore& store) {
 
 bool openMerge(core::ProgramState& st, RunMerge& m) {
   auto& s = st.data.store;
-  const size_t k = s.runFiles.size();
-  const size_t free = st.memory.freeBytes() > memoryReserve ? st.memory.freeBytes() - memoryReserve : 0;
+  const std::vector<std::string>& files = m.files ? *m.files : s.runFiles;
+  const size_t k = files.size();
+  const size_t free = (st.memory.freeBytes() > memoryReserve ? st.memory.freeBytes() - memoryReserve : 0) /
+                      std::max<size_t>(m.shareOfFree, 1);
   const size_t each = std::min(mergeBufferEntries, free / (k * sizeof(core::ValueEntry)));
   if (each == 0 || !chargeMemory(st, k * each * sizeof(core::ValueEntry))) {
     st.abortFlag = st.outOfMemoryFlag = true;
@@ -104,7 +170,7 @@ bool openMerge(core::ProgramState& st, RunMerge& m) {
   m.readers.resize(k);
   for (size_t i = 0; i < k; ++i) {
     RunMerge::Reader& r = m.readers[i];
-    r.file = std::fopen(s.runFiles[i].c_str(), "rb");
+    r.file = std::fopen(files[i].c_str(), "rb");
     if (r.file == nullptr) {
       m.failed = st.abortFlag = true;
       fail(s, "a sort file could not be opened", errno);

@@ -11,9 +11,24 @@
 
 namespace data {
 
-// Sorts the in-memory entries by store.runColumn, writes them as one more run
-// file and empties them. False, with nothing left on disk of that run and
-// store.runError saying why, when the file cannot be written.
+// Run files are named ORDINEX-RUN.<process id>.<six letters or digits>.
+std::string runFilePrefix(long pid);
+// The process id in a run file's name; 0 for a name of no run file.
+long runFileOwner(const std::string& name);
+// Deletes the run files in `directory` (ending with "/", or empty for the
+// current one) that a process no longer running left behind, as a killed one
+// does, and returns how many. Run files of a live process stay.
+int removeStaleRuns(const std::string& directory);
+
+// A new run file of this process, open for writing, its name in `path`; null
+// with the reason in store.runError when it cannot be made.
+std::FILE* createRunFile(core::ProgramState& st, std::string& path);
+
+// Sorts the in-memory entries by store.runColumn (column 1: by x, and by y
+// among equal x), writes them as one more run
+// file and empties them; with store.runUnsorted they are appended unsorted to
+// the one run file instead. False, with store.runError saying why, when the
+// file cannot be written (a new file is then removed at once).
 bool writeRun(core::ProgramState& st);
 
 // Deletes every run file of the store.
@@ -28,13 +43,15 @@ struct RunMerge {
   };
   std::vector<Reader> readers;
   std::vector<int> heap;  // readers with entries left, least front entry first
-  int column = 2;
+  int column = 2;         // 1: by x, and by y among equal x
+  const std::vector<std::string>* files = nullptr;  // null: the store's runs
+  size_t shareOfFree = 1;  // the buffers take at most this fraction (1/n) of the free memory
   size_t charged = 0;
   int64_t handed = 0;
   bool failed = false;
 };
 
-// Opens every run. False, with the abort flag set, when the buffers do not fit
+// Opens every run (of m.files, where set). False, with the abort flag set, when the buffers do not fit
 // the budget (out-of-memory flag) or a run cannot be opened (store.runError).
 bool openMerge(core::ProgramState& st, RunMerge& m);
 // The next entry in ascending order of the run column; false at the end, on a
@@ -44,7 +61,7 @@ bool nextEntry(core::ProgramState& st, RunMerge& m, core::ValueEntry& e);
 void closeMerge(core::ProgramState& st, RunMerge& m);
 
 // Hands every entry of the store to visit(entry) in ascending order of
-// `column` until visit returns false: the in-memory entries, which the caller
+// `column` (1: of x, then y) until visit returns false: the in-memory entries, which the caller
 // has sorted by it, or the merged runs, which were written sorted by it. False
 // when the entries could not all be read back, the abort flag then set.
 template <class Visit>

@@ -17,16 +17,12 @@ double& columnOf(core::ValueEntry& e, int column) { return column == 1 ? e.first
 template <class Keep>
 void keepEntries(core::ValueStore& store, const Keep& keep) {
   auto& v = store.entries;
-  size_t i = 0;
-  while (i < v.size()) {
-    if (keep(v[i].first)) {
-      ++i;
-    } else {
-      v[i] = v.back();
-      v.pop_back();
-      store.sortedBy = 0;
-    }
-  }
+  const int64_t kept = keepInPlace(
+      int64_t(v.size()), [&](int64_t i) { return v[size_t(i)]; },
+      [&](int64_t i, const core::ValueEntry& e) { v[size_t(i)] = e; }, keep);
+  if (size_t(kept) == v.size()) return;
+  v.resize(size_t(kept));
+  store.sortedBy = 0;
 }
 
 // The 8 bytes of a field read so that integer order is byte order.
@@ -91,19 +87,18 @@ void radixSortValueStore(core::ValueStore& store, int column, core::ValueEntry* 
 }
 
 void keepRange(core::ValueStore& store, int16_t low, int16_t high) {
-  keepEntries(store, [&](double x) { return !(x < low || x > high); });
+  keepEntries(store, [&](double x) { return inRange(x, low, high); });
 }
 
 void keepTwoCodes(core::ValueStore& store, int16_t g1, int16_t g2) {
-  keepEntries(store, [&](double x) { return x == g1 || x == g2; });
+  keepEntries(store, [&](double x) { return isEitherCode(x, g1, g2); });
 }
 
 double medianOfSortedColumn(const core::ValueStore& store, int column) {
-  const int32_t n = store.pairCount();
-  if (n == 0) return core::blankValue;
-  auto value = [&](int32_t i) { return column == 1 ? store.at(i).first : store.at(i).second; };
-  if (n % 2 == 1) return value(n / 2 + 1);
-  return (value(n / 2) + value(n / 2 + 1)) / 2;
+  return medianOfSorted(store.pairCount(), [&](int64_t i) {
+    const core::ValueEntry& e = store.at(int32_t(i));
+    return column == 1 ? e.first : e.second;
+  });
 }
 
 double medianOfColumn(core::ValueStore& store, int column, const SortProgress& progress) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/constants.h"
 #include "core/data_state.h"
 
 namespace numeric {
@@ -32,6 +33,41 @@ void sortValueStore(core::ValueStore& store, int column, const SortProgress& pro
 // the order of equal values. -0 comes before 0, next to it.
 void radixSortValueStore(core::ValueStore& store, int column, core::ValueEntry* scratch,
                          const SortProgress& progress);
+
+// Whether keepRange, resp. keepTwoCodes, keeps an entry of this column-1 value:
+// the groups a collection takes, as the pair runner filters them.
+inline bool inRange(double x, int16_t low, int16_t high) {
+  return core::GroupKeep{core::GroupKeep::Range, double(low), double(high)}.keeps(x);
+}
+inline bool isEitherCode(double x, int16_t g1, int16_t g2) {
+  return core::GroupKeep{core::GroupKeep::TwoCodes, double(g1), double(g2)}.keeps(x);
+}
+
+// The filter of the store over entries 0..count-1 wherever they are, reached
+// through get(i) and set(i, entry): an entry that fails keep(column-1 value)
+// is replaced by the last one, which is tested next. Returns the entries left.
+template <class Get, class Set, class Keep>
+int64_t keepInPlace(int64_t count, const Get& get, const Set& set, const Keep& keep) {
+  int64_t i = 0;
+  while (i < count) {
+    if (keep(get(i).first)) {
+      ++i;
+    } else {
+      set(i, get(count - 1));
+      --count;
+    }
+  }
+  return count;
+}
+
+// The median of n values in ascending order, valueAt(i) giving value i (from 1);
+// blankValue when n is 0.
+template <class ValueAt>
+double medianOfSorted(int64_t n, const ValueAt& valueAt) {
+  if (n == 0) return core::blankValue;
+  if (n % 2 == 1) return valueAt(n / 2 + 1);
+  return (valueAt(n / 2) + valueAt(n / 2 + 1)) / 2;
+}
 
 // Keep the entries whose column-1 value lies in [low, high], resp. equals g1 or g2.
 // Dropped entries are replaced by the last one, so the store is no longer sorted.

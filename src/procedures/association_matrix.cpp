@@ -11,6 +11,8 @@
 #include "data/value_store.h"
 #include "procedures/crosstab_table.h"
 #include "procedures/pearson.h"
+#include "procedures/concordance_on_disk.h"
+#include "procedures/correlation_on_disk.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/significance_marks.h"
 #include "procedures/tails.h"
@@ -23,6 +25,23 @@ namespace {
 
 int variableAt(const core::VarList& list, int position) { return list.vars[size_t(position)]; }
 
+// A cell whose pairs went to disk: its counts from the sorted runs. False, with
+// the reason written when it is not Escape, when they could not be counted.
+bool cellOnDisk(core::ProgramState& st, int code, bool sameVariable, AssociationCell& cell) {
+  numeric::ConcordanceCounts counts;
+  const int32_t n = int32_t(st.data.store.runEntries);
+  double v = core::blankValue;
+  const bool counted = code == Spearman || code == Pearson ? correlationOnDisk(st, code, v)
+                                                           : countConcordanceOnDisk(st, counts);
+  if (!counted) {
+    if (st.outOfMemoryFlag || !st.data.store.runError.empty()) data::writeAbortReason(st);
+    return false;
+  }
+  if (code != Spearman && code != Pearson) v = concordanceCoefficient(code, counts, n);
+  cell = associationCellOf(code, v, counts, n, sameVariable, st.options.twoTailed != 0);
+  return true;
+}
+
 }  // namespace
 
 const char* associationName(int code) {
@@ -34,15 +53,11 @@ bool hasProbabilityFooter(int code) {
          code == Pearson;
 }
 
-namespace {
-
-// A cell from its coefficient and the counts behind it.
-AssociationCell associationCellOf(int code, int32_t cases, double coefficient,
-                                  const numeric::ConcordanceCounts& counts, bool sameVariable,
-                                  bool twoTailed) {
+AssociationCell associationCellOf(int code, double value, const numeric::ConcordanceCounts& counts,
+                                  int32_t cases, bool sameVariable, bool twoTailed) {
   AssociationCell c;
   c.cases = cases;
-  const double v = r48(coefficient);
+  const double v = r48(value);
   if (v == core::blankValue || (sameVariable && v == 1)) return c;
   c.value = v;
   double p = core::blankValue;
@@ -55,6 +70,8 @@ AssociationCell associationCellOf(int code, int32_t cases, double coefficient,
   c.probability = r48(tailedProbability(p, twoTailed));
   return c;
 }
+
+namespace {
 
 // What a cell counts while its pair's cases are read, when it needs no order:
 // Pearson's sums, or the table of the concordance coefficients.
@@ -69,8 +86,10 @@ AssociationCell computeAssociationCell(int code, const core::ValueStore& store, 
                                        bool twoTailed, PairCoefficientWork& work) {
   numeric::ConcordanceCounts counts;
   const double v = pairCoefficient(code, store, counts, work);
-  return associationCellOf(code, store.pairCount(), v, counts, sameVariable, twoTailed);
+  return associationCellOf(code, v, counts, store.pairCount(), sameVariable, twoTailed);
 }
+
+bool countsOnDisk(int code) { return code >= KendallTauA && code <= Gamma; }
 
 AssociationPieces associationPieces(const core::ProgramState& st, bool exact,
                                     const AssociationCell& cell) {
@@ -98,6 +117,10 @@ void runAssociationMatrix(core::ProgramState& st) {
   const size_t mark = data::takeHeapMark(st);
   st.memory.mark = mark;
   PairCoefficientWork work;
+  // Pairs beyond the budget go to disk: sorted by x, then y, where counts need
+  // no more; as collected for the correlations, whose sums follow that order.
+  st.data.store.runColumn = 1;
+  st.data.store.runUnsorted = !countsOnDisk(code);
 
   writeReportLine(st, std::string("ASSOCIATION MATRIX: ") + associationName(code));
   data::writeSelectionHeader(st);
@@ -117,7 +140,7 @@ void runAssociationMatrix(core::ProgramState& st) {
       for (int j = first; j <= last && !st.abortFlag; ++j) {
         st.run.pairX = int16_t(row);
         st.run.pairY = int16_t(j);
-        const bool sameVariable = xv == variableAt(d.yList, j);
+        const bool same = xv == variableAt(d.yList, j);
         // Every coefficient but Spearman's needs no order: it is counted while
         // the cases are read, unless a variable has more values than its table.
         std::optional<AssociationCell> cell;
@@ -129,22 +152,29 @@ void runAssociationMatrix(core::ProgramState& st) {
             else if (!streamed.tableFull) streamed.tableFull = !addCrosstabPair(work.table, a, b, false);
           });
           if (code == Pearson) {
-            cell = associationCellOf(code, tally.pairs, pearsonR(streamed.sums), {}, sameVariable,
+            cell = associationCellOf(code, pearsonR(streamed.sums), {}, tally.pairs, same,
                                      o.twoTailed != 0);
           } else if (!streamed.tableFull && !tableFull(work.table)) {
             sortCrosstab(work.table);
             const numeric::ConcordanceCounts counts = countConcordance(work.table);
-            cell = associationCellOf(code, tally.pairs,
-                                     concordanceCoefficient(code, counts, tally.pairs), counts,
-                                     sameVariable, o.twoTailed != 0);
+            cell = associationCellOf(code, concordanceCoefficient(code, counts, tally.pairs), counts,
+                                     tally.pairs, same, o.twoTailed != 0);
           }
         }
-        if (!cell && !st.abortFlag) {
+        bool computed = false;
+        if (cell || st.abortFlag) {
+          computed = data::checkPair(st, row, j) && cell;
+        } else {
           data::collectPairs(st, row, j);
-          if (!st.abortFlag)
-            cell = computeAssociationCell(code, st.data.store, sameVariable, o.twoTailed != 0, work);
+          AssociationCell collected;
+          computed = data::checkPair(st, row, j);
+          if (computed && st.data.store.onDisk())
+            computed = cellOnDisk(st, code, same, collected);
+          else if (computed)
+            collected = computeAssociationCell(code, st.data.store, same, o.twoTailed != 0, work);
+          if (computed) cell = collected;
         }
-        if (data::checkPair(st, row, j) && cell) {
+        if (computed) {
           showIndicator(st, "", st.screen.colours.statusAttr);
           const AssociationPieces pieces = associationPieces(st, exact, *cell);
           writeReport(st, pieces.value);
@@ -164,6 +194,8 @@ void runAssociationMatrix(core::ProgramState& st) {
   }
   if (hasProbabilityFooter(code) && !st.abortFlag)
     writeReportLine(st, (exact ? "" : "\r\n") + probabilityFooter(exact, o.twoTailed));
+  st.data.store.runColumn = 0;
+  st.data.store.runUnsorted = false;
   reportEnd(st);
   data::releaseToMark(st, mark);
 }

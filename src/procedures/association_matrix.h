@@ -30,6 +30,15 @@ struct AssociationCell {
 // with itself is undefined when its coefficient is exactly 1.
 AssociationCell computeAssociationCell(int code, const core::ValueStore& store, bool sameVariable,
                                        bool twoTailed, PairCoefficientWork& work);
+// The same from the coefficient's value (not yet rounded), the concordance
+// counts of codes 1..7 and the number of pairs.
+AssociationCell associationCellOf(int code, double value, const numeric::ConcordanceCounts& counts,
+                                  int32_t cases, bool sameVariable, bool twoTailed);
+
+// Codes whose pairs go to disk beyond the budget sorted by x and y, to be
+// counted there: the concordance coefficients (the correlations keep theirs
+// as collected).
+bool countsOnDisk(int code);
 
 // The three pieces a cell adds to its row's lines: coefficient and stars, case
 // count, probability (11 columns each).

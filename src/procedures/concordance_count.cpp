@@ -5,11 +5,6 @@
 
 namespace procedures {
 
-namespace {
-
-
-// Sorts v ascending through buffer (same size) and returns the number of
-// inversions, pairs i < j with v[i] > v[j]. Bottom-up, so no recursion.
 int64_t sortCountingInversions(std::vector<double>& v, std::vector<double>& buffer) {
   const size_t n = v.size();
   int64_t inversions = 0;
@@ -35,8 +30,6 @@ int64_t sortCountingInversions(std::vector<double>& v, std::vector<double>& buff
   if (from != v.data()) std::copy(from, from + n, v.data());
   return inversions;
 }
-
-}  // namespace
 
 numeric::ConcordanceCounts countConcordantPairs(std::span<const core::ValueEntry> pairs,
                                                 ConcordanceWork& work) {

@@ -15,6 +15,10 @@ namespace procedures {
 inline int64_t tiePairs(int64_t t) { return t * (t - 1) / 2; }
 inline int64_t tieTriples(int64_t t) { return t * (t - 1) * (t - 2) / 3; }
 
+// Sorts v ascending through buffer (same size) and returns the number of
+// inversions, pairs i < j with v[i] > v[j]. Bottom-up, so no recursion.
+int64_t sortCountingInversions(std::vector<double>& v, std::vector<double>& buffer);
+
 // Scratch space kept between calls so that repeated counts allocate nothing.
 struct ConcordanceWork {
   std::vector<core::ValueEntry> pairs;

@@ -1,6 +1,7 @@
 #include "procedures/median_test.h"
 
 #include "data/analysis_checks.h"
+#include "data/paged_entries.h"
 #include "numeric/distributions.h"
 #include "procedures/rank_test_common.h"
 #include "procedures/sort_indicator.h"
@@ -15,26 +16,25 @@ double keepMedianGroups(core::ValueStore& store, int16_t a, int16_t b, bool exte
   return numeric::medianOfColumn(store, 2, progress);
 }
 
-MedianTestResults computeMedianTest(const core::ValueStore& store, double median) {
-  MedianTestResults r;
-  r.median = median;
-  GroupTable& t = r.table;
-  for (const core::ValueEntry& e : store.entries) {
-    GroupTally* g = t.find(e.first);
-    if (g == nullptr) continue;
-    g->n += 1;
-    r.cases += 1;
-    if (e.second > median) {
-      g->above += 1;
-      r.above += 1;
-    } else {
-      g->atOrBelow += 1;
-      r.atOrBelow += 1;
-    }
+void countMedianPair(MedianTestResults& r, const core::ValueEntry& e) {
+  GroupTally* g = r.table.find(e.first);
+  if (g == nullptr) return;
+  g->n += 1;
+  r.cases += 1;
+  if (e.second > r.median) {
+    g->above += 1;
+    r.above += 1;
+  } else {
+    g->atOrBelow += 1;
+    r.atOrBelow += 1;
   }
+}
+
+void finishMedianTest(MedianTestResults& r) {
+  GroupTable& t = r.table;
   sortGroups(t.groups, &GroupTally::above);
   r.degreesOfFreedom = r.groupCount() - 1;
-  if (r.groupCount() <= 1 || r.cases == 0 || r.above == 0 || t.tooManyValues) return r;
+  if (r.groupCount() <= 1 || r.cases == 0 || r.above == 0 || t.tooManyValues) return;
   double chi = 0;
   for (const GroupTally& g : t.groups) {
     const double e = g.n / r.cases;
@@ -43,6 +43,13 @@ MedianTestResults computeMedianTest(const core::ValueStore& store, double median
   }
   r.chiSquare = chi;
   r.p = numeric::chiSquareUpperTail(r48(chi), r.degreesOfFreedom);
+}
+
+MedianTestResults computeMedianTest(const core::ValueStore& store, double median) {
+  MedianTestResults r;
+  r.median = median;
+  for (const core::ValueEntry& e : store.entries) countMedianPair(r, e);
+  finishMedianTest(r);
   return r;
 }
 
@@ -61,11 +68,51 @@ void writeMedianTest(core::ProgramState& st, const MedianTestResults& r) {
                           formatNumber(st, r.p, 12, 4));
 }
 
+namespace {
+
+// The groups are made in the order their codes first come in the sorted pairs,
+// and the print order sorts them unstably: the pairs on disk go through the
+// very filter and sort memory would, in place, to come in the same order.
+// False when they could not be read back (abort flag set).
+bool countOnDisk(core::ProgramState& st, MedianTestResults& r) {
+  const auto& o = st.options;
+  const int16_t a = o.medianGroup1, b = o.medianGroup2;
+  data::PagedEntries p;
+  if (!data::openPagedEntries(st, p)) return false;
+  auto get = [&](int64_t i) { return data::pagedEntry(st, p, i); };
+  auto set = [&](int64_t i, const core::ValueEntry& e) { data::setPagedEntry(st, p, i, e); };
+  const int64_t n =
+      o.medianExtended != 0
+          ? numeric::keepInPlace(p.count, get, set, [&](double x) { return numeric::inRange(x, a, b); })
+          : numeric::keepInPlace(p.count, get, set, [&](double x) { return numeric::isEitherCode(x, a, b); });
+  if (n > 0) {
+    const numeric::SortProgress progress = sortIndicator(st);
+    progress("SORT  ");
+    data::sortPagedEntries(st, p, n, 2);
+    progress("WAIT  ");
+  }
+  r.median = numeric::medianOfSorted(n, [&](int64_t i) { return get(i - 1).second; });
+  for (int64_t i = 0; i < n && !st.abortFlag; ++i) countMedianPair(r, get(i));
+  closePagedEntries(st, p);
+  return !p.failed && !st.abortFlag;
+}
+
+}  // namespace
+
 void runMedianTest(core::ProgramState& st) {
   const auto& o = st.options;
-  const double m = keepMedianGroups(st.data.store, o.medianGroup1, o.medianGroup2,
-                                    o.medianExtended != 0, sortIndicator(st));
-  const MedianTestResults r = computeMedianTest(st.data.store, m);
+  MedianTestResults r;
+  if (st.data.store.onDisk()) {
+    if (!countOnDisk(st, r)) {
+      data::writeAbortReason(st);
+      return;
+    }
+    finishMedianTest(r);
+  } else {
+    const double m = keepMedianGroups(st.data.store, o.medianGroup1, o.medianGroup2,
+                                      o.medianExtended != 0, sortIndicator(st));
+    r = computeMedianTest(st.data.store, m);
+  }
   if (r.table.tooManyValues) {
     // A 251st code stops the test as it stops Kruskal-Wallis.
     data::checkGroups(st, r.groupCount(), true, r.chiSquare);

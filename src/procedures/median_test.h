@@ -26,6 +26,10 @@ struct MedianTestResults {
 double keepMedianGroups(core::ValueStore& store, int16_t a, int16_t b, bool extended,
                         const numeric::SortProgress& progress);
 
+// Counts one kept pair in its group (r.median set), and the test from the counts.
+void countMedianPair(MedianTestResults& r, const core::ValueEntry& e);
+void finishMedianTest(MedianTestResults& r);
+
 // The test from the kept pairs and their median.
 MedianTestResults computeMedianTest(const core::ValueStore& store, double median);
 

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "data/analysis_checks.h"
-#include "procedures/mann_whitney.h"
+#include "numeric/sorting.h"
 #include "procedures/rank_test_common.h"
+#include "procedures/ranks_in_order.h"
 #include "procedures/sort_indicator.h"
 #include "report/indicator.h"
 #include "report/report_writer.h"
@@ -54,23 +55,9 @@ double mosesProbability(int32_t g, int32_t nc, int32_t ne, int32_t h) {
   return sum;
 }
 
-MosesSpan mosesSpan(const core::ValueStore& ranked, int16_t gc, int32_t nc, int32_t ne, int32_t h) {
-  const auto& v = ranked.entries;
-  double low = 0, high = 0;
-  int32_t seen = 0;
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].first == gc && ++seen == h + 1) {
-      low = r48(v[i].second);
-      break;
-    }
-  seen = 0;
-  for (size_t i = v.size(); i-- > 0;)
-    if (v[i].first == gc && ++seen == h + 1) {
-      high = r48(v[i].second);
-      break;
-    }
+MosesSpan mosesSpan(double lowRank, double highRank, int32_t nc, int32_t ne, int32_t h) {
   MosesSpan s;
-  s.span = high - low + 1;
+  s.span = r48(highRank) - r48(lowRank) + 1;
   // Ties can pull the span below its least value m, which no placement of
   // distinct ranks reaches: that is the least extreme span, not an impossible
   // one, so it counts as the least value.
@@ -85,16 +72,49 @@ int32_t mosesTrimming(int32_t nc, int16_t requested) {
   return std::min(h, (nc - 2) / 2);
 }
 
-MosesResults computeMoses(const core::ValueStore& ranked, int16_t gc, int16_t requestedOutliers) {
+MosesBounds mosesBounds(int32_t nc, int32_t ne, int16_t requestedOutliers) {
+  MosesBounds b;
+  b.nc = nc;
+  b.ne = ne;
+  b.trimmed = nc > 0 ? mosesTrimming(nc, requestedOutliers) : 0;
+  b.wanted = {1, nc, b.trimmed + 1, nc - b.trimmed};
+  return b;
+}
+
+void countControlCase(MosesBounds& b) {
+  ++b.seen;
+  for (size_t k = 0; k < b.wanted.size(); ++k)
+    if (b.wanted[k] == b.seen) b.pending |= 1u << k;
+}
+
+void endRankRun(MosesBounds& b, double rank) {
+  for (size_t k = 0; k < b.wanted.size(); ++k)
+    if (b.pending & (1u << k)) b.rank[k] = rank;
+  b.pending = 0;
+}
+
+MosesResults computeMoses(const MosesBounds& b, int16_t requestedOutliers) {
   MosesResults r;
-  for (const core::ValueEntry& e : ranked.entries) ++(e.first == gc ? r.nc : r.ne);
+  r.nc = b.nc;
+  r.ne = b.ne;
   r.cases = r.nc + r.ne;
   if (r.nc == 0 || r.ne == 0) return r;
-  r.observed = mosesSpan(ranked, gc, r.nc, r.ne, 0);
-  r.trimmed = mosesTrimming(r.nc, requestedOutliers);
+  r.trimmed = b.trimmed;
   r.trimmingCut = r.trimmed < requestedOutliers;
-  r.afterTrimming = mosesSpan(ranked, gc, r.nc, r.ne, r.trimmed);
+  r.observed = mosesSpan(b.rank[0], b.rank[1], r.nc, r.ne, 0);
+  r.afterTrimming = mosesSpan(b.rank[2], b.rank[3], r.nc, r.ne, r.trimmed);
   return r;
+}
+
+MosesResults computeMoses(const core::ValueStore& ranked, int16_t gc, int16_t requestedOutliers) {
+  int32_t nc = 0, ne = 0;
+  for (const core::ValueEntry& e : ranked.entries) ++(e.first == gc ? nc : ne);
+  MosesBounds b = mosesBounds(nc, ne, requestedOutliers);
+  for (const core::ValueEntry& e : ranked.entries) {
+    if (e.first == gc) countControlCase(b);
+    endRankRun(b, e.second);
+  }
+  return computeMoses(b, requestedOutliers);
 }
 
 void writeMoses(core::ProgramState& st, const MosesResults& r) {
@@ -123,8 +143,28 @@ void writeMoses(core::ProgramState& st, const MosesResults& r) {
 
 void runMoses(core::ProgramState& st) {
   const auto& o = st.options;
-  rankTwoGroups(st.data.store, o.mosesGroup1, o.mosesGroup2, sortIndicator(st));
-  const MosesResults r = computeMoses(st.data.store, o.mosesGroup1, o.mosesOutliers);
+  const int16_t gc = o.mosesGroup1, ge = o.mosesGroup2;
+  auto& store = st.data.store;
+  if (!store.onDisk()) numeric::sortValueStore(store, 2, sortIndicator(st));
+  auto kept = [&](double x) { return numeric::isEitherCode(x, gc, ge); };
+  // The trimming, and so which control ranks bound the spans, follows from
+  // the group sizes: one pass counts them, a second ranks.
+  int32_t nc = 0, ne = 0;
+  bool read = data::visitInOrder(st, 2, [&](const core::ValueEntry& e) {
+    if (kept(e.first)) ++(e.first == gc ? nc : ne);
+    return true;
+  });
+  MosesBounds b = mosesBounds(nc, ne, o.mosesOutliers);
+  double tieSum = 0;
+  if (read && nc > 0 && ne > 0)
+    read = rankInOrder(
+        st, kept, [&](const core::ValueEntry& e) { if (e.first == gc) countControlCase(b); },
+        [&](double rank) { endRankRun(b, rank); }, tieSum);
+  if (!read) {
+    data::writeAbortReason(st);
+    return;
+  }
+  const MosesResults r = computeMoses(b, o.mosesOutliers);
   if (r.nc == 0 || r.ne == 0) {
     report::writeReportLine(st, "\r\n*** One empty group ***");
     return;

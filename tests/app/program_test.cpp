@@ -1,6 +1,8 @@
 // The whole program, headless: golden screens of start-up and the menu bar,
 // exit codes, and what commands leave behind.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../support/golden.h"
 
@@ -62,6 +64,33 @@ TEST(Program, FileThenQuitEndsWithExitCodeZeroAndRemovesTemporaryFile) {
   EXPECT_FALSE(fs::exists(dir / "ORDINEX.TMP"));
   // The report file named by the option file is created empty at start-up.
   EXPECT_TRUE(fs::exists(dir / "ORDINEX.LST"));
+}
+
+// The id of a process that has ended (and been reaped).
+long endedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return long(child);
+}
+
+TEST(Program, StartUpRemovesTheSortRunsOfEndedProcessesOnly) {
+  auto dir = freshHome("stale_runs");
+  const std::string ended = std::to_string(endedProcessId());
+  const std::string live = std::to_string(long(getpid()));  // this test, alive throughout
+  const std::vector<std::string> stale = {"ORDINEX-RUN." + ended + ".a1B2c3",
+                                          "ORDINEX-RUN." + ended + ".zzzzzz"};
+  const std::vector<std::string> kept = {
+      "ORDINEX-RUN." + live + ".a1B2c3",   // another copy still sorting
+      "ORDINEX-RUN." + ended + ".a1B2c",   // not mkstemp's six
+      "ORDINEX-RUN." + ended + ".a1B2c3.bak",
+      "ORDINEX-RUN.a1B2c3", "ordinex-run." + ended + ".a1B2c3", "DATA.CSV"};
+  for (const auto& n : stale) writeFile(dir / n, "run");
+  for (const auto& n : kept) writeFile(dir / n, "keep");
+  auto r = runKeys(dir, "<Esc>FQ");
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  for (const auto& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
+  for (const auto& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
 }
 
 TEST(Program, QOnTheBarPullsNothingDown) {

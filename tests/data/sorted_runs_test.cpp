@@ -79,6 +79,8 @@ TEST(SortedRuns, OneEntryPastTheBudgetGoesToDisk) {
     data::collectPairs(st, 1, 1);
     EXPECT_EQ(s.runFiles.size(), c.runs) << c.cases;
     EXPECT_EQ(runFilesIn(f.dir).size(), c.runs) << c.cases;
+    for (const std::string& path : s.runFiles)  // a start-up elsewhere sees them as live
+      EXPECT_EQ(data::runFileOwner(std::filesystem::path(path).filename().string()), long(getpid()));
     EXPECT_EQ(st.outOfMemoryFlag, c.outOfMemory) << c.cases;
     if (c.outOfMemory) continue;
     EXPECT_FALSE(st.abortFlag);
@@ -107,6 +109,35 @@ TEST(SortedRuns, OneEntryPastTheBudgetGoesToDisk) {
     EXPECT_TRUE(runFilesIn(f.dir).empty());
     EXPECT_FALSE(s.onDisk());
   }
+}
+
+// Only this program's run names count, and at start-up a name carrying the
+// starting process's own id is an earlier process's (the id came round again).
+TEST(SortedRuns, StaleRunsAreThoseOfNoLiveProcess) {
+  struct Case {
+    std::string name;
+    long owner;
+  } cases[] = {
+      {"ORDINEX-RUN.4242.Ab3xYz", 4242},
+      {"ORDINEX-RUN.1.000000", 1},
+      {"ORDINEX-RUN.0.Ab3xYz", 0},
+      {"ORDINEX-RUN.4242.Ab3xY", 0},
+      {"ORDINEX-RUN.4242.Ab3xYz1", 0},
+      {"ORDINEX-RUN.4242.Ab-xYz", 0},
+      {"ORDINEX-RUN..Ab3xYz", 0},
+      {"ORDINEX-RUN.Ab3xYz", 0},
+      {"ORDINEX-RUN.99999999999.Ab3xYz", 0},
+      {"ORDINEX.TMP", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(data::runFileOwner(c.name), c.owner) << c.name;
+  DataFixture f;
+  const std::string own = data::runFilePrefix(getpid()) + "Ab3xYz";
+  const std::string init = data::runFilePrefix(1) + "Ab3xYz";  // alive as long as the system is
+  f.write(own, "run");
+  f.write(init, "run");
+  EXPECT_EQ(data::removeStaleRuns(f.dir), 1);
+  EXPECT_FALSE(std::filesystem::exists(f.dir + own));
+  EXPECT_TRUE(std::filesystem::exists(f.dir + init));
 }
 
 // A run limit below the budget's makes many runs; the merge buffers come from
