@@ -22,13 +22,15 @@ std::FILE* openBufferedSource(const std::string& path, std::unique_ptr<char[]>& 
 }
 
 bool openSystemRowSource(core::ProgramState& st, const std::string& path) {
-  std::unique_ptr<char[]> buffer;
-  std::FILE* f = openBufferedSource(path, buffer);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
+  // Unbuffered: readSystemRows reads whole blocks of records ahead into the
+  // read buffer, which the C library then fills straight from the file.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   struct stat sb {};
   st.data.sourceSize = fstat(fileno(f), &sb) == 0 ? int64_t(sb.st_size) : 0;
   st.data.source = f;
-  st.data.sourceStreamBuffer = std::move(buffer);
+  st.data.sourceStreamBuffer.reset();
   st.data.sourcePath = path;
   return true;
 }

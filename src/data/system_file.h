@@ -23,7 +23,7 @@ void readSystemRows(core::ProgramState& st);
 std::FILE* openBufferedSource(const std::string& path, std::unique_ptr<char[]>& buffer,
                               size_t bufferBytes = size_t(1) << 18);
 
-// Opens a system-row file as the data source, read through a large buffer.
+// Opens a system-row file as the data source, unbuffered (see readSystemRows).
 // False (errno set) when it cannot be opened.
 bool openSystemRowSource(core::ProgramState& st, const std::string& path);
 
