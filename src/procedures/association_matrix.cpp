@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "core/estimator_table.h"
 #include "data/analysis_checks.h"
@@ -74,11 +76,46 @@ AssociationCell associationCellOf(int code, double value, const numeric::Concord
 namespace {
 
 // What a cell counts while its pair's cases are read, when it needs no order:
-// Pearson's sums, or the table of the concordance coefficients.
+// Pearson's sums, or the concordance counts of its table.
 struct StreamedCell {
+  int32_t pairs = 0;
   PairSums sums;
-  bool tableFull = false;  // a value found no room: the pair must be collected
+  numeric::ConcordanceCounts counts;
+  bool counted = false;  // false: a value found no room in the table, the pair must be collected
 };
+
+StreamedCell streamCell(core::ProgramState& st, int code, int row, int column,
+                        PairCoefficientWork& work) {
+  StreamedCell c;
+  bool full = false;
+  startCrosstab(work.table);
+  c.pairs = data::streamPairs(st, row, column, [&](int32_t, double a, double b) {
+              if (code == Pearson) addPair(c.sums, a, b);
+              else if (!full) full = !addCrosstabPair(work.table, a, b, false);
+            }).pairs;
+  c.counted = code == Pearson || (!full && !tableFull(work.table));
+  if (c.counted && code != Pearson) {
+    sortCrosstab(work.table);
+    c.counts = countConcordance(work.table);
+  }
+  return c;
+}
+
+// The cell of (y, x) from that of (x, y): the same pairs with their values
+// exchanged, whose counts are those of the transposed table.
+StreamedCell transposed(const StreamedCell& c) {
+  StreamedCell t = c;
+  t.sums = mirrored(c.sums);
+  std::swap(t.counts.rowTiePairs, t.counts.columnTiePairs);
+  std::swap(t.counts.rowTieTriples, t.counts.columnTieTriples);
+  return t;
+}
+
+AssociationCell cellOfStreamed(int code, const StreamedCell& c, bool sameVariable, bool twoTailed) {
+  const double v = code == Pearson ? pearsonR(c.sums)
+                                   : concordanceCoefficient(code, c.counts, c.pairs);
+  return associationCellOf(code, v, c.counts, c.pairs, sameVariable, twoTailed);
+}
 
 }  // namespace
 
@@ -117,6 +154,7 @@ void runAssociationMatrix(core::ProgramState& st) {
   const size_t mark = data::takeHeapMark(st);
   st.memory.mark = mark;
   PairCoefficientWork work;
+  std::map<std::pair<int, int>, StreamedCell> streamed;  // by (row, column) variable
   // Pairs beyond the budget go to disk: sorted by x, then y, where counts need
   // no more; as collected for the correlations, whose sums follow that order.
   st.data.store.runColumn = 1;
@@ -142,23 +180,18 @@ void runAssociationMatrix(core::ProgramState& st) {
         st.run.pairY = int16_t(j);
         const bool same = xv == variableAt(d.yList, j);
         // Every coefficient but Spearman's needs no order: it is counted while
-        // the cases are read, unless a variable has more values than its table.
+        // the cases are read, unless a variable has more values than its table,
+        // and the cell of two variables met the other way round before is
+        // that one transposed.
         std::optional<AssociationCell> cell;
         if (code != Spearman) {
-          StreamedCell streamed;
-          startCrosstab(work.table);
-          const data::PairTally tally = data::streamPairs(st, row, j, [&](int32_t, double a, double b) {
-            if (code == Pearson) addPair(streamed.sums, a, b);
-            else if (!streamed.tableFull) streamed.tableFull = !addCrosstabPair(work.table, a, b, false);
-          });
-          if (code == Pearson) {
-            cell = associationCellOf(code, pearsonR(streamed.sums), {}, tally.pairs, same,
-                                     o.twoTailed != 0);
-          } else if (!streamed.tableFull && !tableFull(work.table)) {
-            sortCrosstab(work.table);
-            const numeric::ConcordanceCounts counts = countConcordance(work.table);
-            cell = associationCellOf(code, concordanceCoefficient(code, counts, tally.pairs), counts,
-                                     tally.pairs, same, o.twoTailed != 0);
+          const int yv = variableAt(d.yList, j);
+          const auto before = streamed.find({yv, xv});
+          const StreamedCell c = before != streamed.end() ? transposed(before->second)
+                                                          : streamCell(st, code, row, j, work);
+          if (c.counted) {
+            cell = cellOfStreamed(code, c, same, o.twoTailed != 0);
+            if (!st.abortFlag) streamed.emplace(std::pair{xv, yv}, c);
           }
         }
         bool computed = false;

@@ -102,16 +102,6 @@ void finishSelf(PairSums& s) {
   s.yVaries = s.xVaries;
 }
 
-// The cell of (y, x) from that of (x, y).
-PairSums mirrored(const PairSums& s) {
-  PairSums m = s;
-  std::swap(m.originX, m.originY);
-  std::swap(m.meanX, m.meanY);
-  std::swap(m.ssX, m.ssY);
-  std::swap(m.xVaries, m.yVaries);
-  return m;
-}
-
 // One pass over the cases into the block's cells. A cell takes the cases that
 // are complete for its pair (both values present; under listwise every listed
 // variable present); only cells of two numeric variables add to their sums.

@@ -1,8 +1,18 @@
 #include "procedures/pearson.h"
 
 #include <cmath>
+#include <utility>
 
 namespace procedures {
+
+PairSums mirrored(const PairSums& s) {
+  PairSums m = s;
+  std::swap(m.originX, m.originY);
+  std::swap(m.meanX, m.meanY);
+  std::swap(m.ssX, m.ssY);
+  std::swap(m.xVaries, m.yVaries);
+  return m;
+}
 
 PairSums pairSums(const core::ValueStore& store) {
   PairSums s;

@@ -38,6 +38,11 @@ inline void addPair(PairSums& s, double x, double y) {
   ++s.count;
 }
 
+// The sums of the pairs (y, x) from those of (x, y). The cross-products were
+// added the other way round, so they may differ from a count of (y, x) in the
+// last bit.
+PairSums mirrored(const PairSums& s);
+
 // The sums of every pair of the store, in store order.
 PairSums pairSums(const core::ValueStore& store);
 

@@ -45,4 +45,20 @@ TEST_F(AssociationRun, CellsReadOnceAndCellsCollected) {
   EXPECT_NE(pearson.find("G               .4598***"), std::string::npos) << pearson;
 }
 
+// The cell of (B, A) is that of (A, B) transposed, not read again: Somers' d
+// with X dependent divides by the pairs not tied on the column variable, so
+// the two cells differ. A = 1,2,2,3,4,4,5,6 and B = 1,1,2,2,3,3,3,2: 17
+// concordant and 3 discordant pairs of 28, 2 tied on A and 7 on B (counted in
+// R 4.2.2 over all pairs): (A, B) 14 / 21 = .6667, (B, A) 14 / 26 = .5385.
+TEST_F(AssociationRun, CellMetTheOtherWayRoundIsTransposed) {
+  const std::vector<double> a = {1, 2, 2, 3, 4, 4, 5, 6}, b = {1, 1, 2, 2, 3, 3, 3, 2};
+  std::vector<std::vector<double>> rows;
+  for (size_t i = 0; i < a.size(); ++i) rows.push_back({a[i], b[i]});
+  dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, rows);
+  const std::string r = run(5);
+  const std::string dot = "   ." + std::string(7, ' ');
+  EXPECT_NE(r.find("A            " + dot + "   .6667"), std::string::npos) << r;
+  EXPECT_NE(r.find("B               .5385"), std::string::npos) << r;
+}
+
 }  // namespace
