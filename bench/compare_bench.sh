@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole jobs of the program beside the same jobs in PSPP, R and SciPy, in one
 # run: each job from reading the text file to the last report line, timed by
-# /usr/bin/time (elapsed seconds, CPU seconds, peak resident memory), RUNS
+# bench/time_run.py (elapsed seconds, CPU seconds, peak resident memory), RUNS
 # alternating runs of each program, the median kept. Writes the table, with
 # the load average before and after, between the markers of bench/README.md.
 #
@@ -44,15 +44,16 @@ make_data kendall 'NR == 2 { print "X,Y,U,V" } NR > 2 && NR <= 100002 {
 
 results="$work/results.txt"
 : > "$results"
-fmt="%e %U %S %M"
 
 # Runs a command once and appends "job program elapsed cpu peakKB"; a failed
-# run is said on standard error and left out.
+# run is said on standard error and left out. The times are taken to the
+# microsecond (bench/time_run.py): the program's shortest jobs last a few
+# hundredths of a second.
 measure() {
   local job="$1" program="$2"; shift 2
-  if /usr/bin/time -o "$work/time.txt" -f "$fmt" "$@" >"$work/out-$job-$program.txt" 2>&1; then
+  if /usr/bin/python3 "$root/bench/time_run.py" "$work/time.txt" "$@" >"$work/out-$job-$program.txt" 2>&1; then
     tail -1 "$work/time.txt" |
-      awk -v j="$job" -v p="$program" '{ printf "%s %s %.2f %.2f %d\n", j, p, $1, $2 + $3, $4 }' >> "$results"
+      awk -v j="$job" -v p="$program" '{ printf "%s %s %.4f %.4f %d\n", j, p, $1, $2 + $3, $4 }' >> "$results"
   else
     echo "$job $program failed: $(tail -3 "$work/out-$job-$program.txt" | tr '\n' ' ')" >&2
   fi
@@ -159,10 +160,10 @@ table="$work/table.md"
       E = e[key, best]; C = c[key, best]; M = m[key, best]
       return 1
     }
-    function cell(j, p) { return median(j, p) ? sprintf("%.2f s, %.2f s, %.1f MB", E, C, M / 1024) : "" }
+    function cell(j, p) { return median(j, p) ? sprintf("%.3f s, %.3f s, %.1f MB", E, C, M / 1024) : "" }
     function ratio(j, p,    e0, c0, m0) {
       if (!median(j, "ordinex")) return ""
-      e0 = E > 0 ? E : 0.01; c0 = C > 0 ? C : 0.01; m0 = M
+      e0 = E > 0 ? E : 0.0001; c0 = C > 0 ? C : 0.0001; m0 = M
       if (!median(j, p)) return ""
       return sprintf("%.0fx, %.0fx, %.1fx", E / e0, C / c0, M / m0)
     }
