@@ -76,6 +76,16 @@ void startCrosstab(CrosstabTable& t) {
 
 bool addCrosstabPair(CrosstabTable& t, double x, double y, bool interRater) {
   ++t.pairCount;
+  // The usual pair: two small whole codes the table has met before.
+  if (const int cx = smallWholeCode(x), cy = smallWholeCode(y); cx >= 0 && cy >= 0) {
+    const int i = t.rowOfCode[size_t(cx)], j = t.columnOfCode[size_t(cy)];
+    if (i >= 0 && j >= 0) {
+      t.count(i + 1, j + 1) += 1;
+      t.rowTotals[size_t(i)] += 1;
+      t.columnTotals[size_t(j)] += 1;
+      return true;
+    }
+  }
   bool appended = false;
   const int i = findOrAppend(t.rowValues, t.rowTotals, t.rowOfCode, x, appended);
   if (i < 0) return false;
