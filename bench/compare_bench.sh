@@ -79,7 +79,8 @@ job() {
   echo "== $name" >&2
   # Alternating: one run of each program in turn, RUNS times over.
   for i in $(seq "$runs"); do
-    (cd "$home" && rm -f ORDINEX.LST && measure "$name" ordinex env ORDINEX_HOME="$home" "$build/ordinex" --keys job.keys)
+    # ORDINEX_HOME is set for the run, not by a wrapper whose start would be timed.
+    (cd "$home" && rm -f ORDINEX.LST && ORDINEX_HOME="$home" measure "$name" ordinex "$build/ordinex" --keys job.keys)
     [ -n "$pspp_cmd" ] && have pspp && measure "$name" pspp timeout 900 pspp -O format=txt -o "$home/pspp.txt" "$home/job.sps"
     [ -n "$r_cmd" ] && have Rscript && measure "$name" R timeout 900 Rscript "$home/job.R"
     [ -n "$py_cmd" ] && [ -n "$scipy" ] && measure "$name" SciPy timeout 900 /usr/bin/python3 "$home/job.py"
