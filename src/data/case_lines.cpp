@@ -178,6 +178,18 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
   src.buffer.swap(s.text);
 }
 
+// Converts a filled slab this thread takes, outside the ring's lock, which
+// `hold` holds before and after.
+void convertTaken(SlabRing& ring, Slab& s, std::unique_lock<std::mutex>& hold, TextSource& src,
+                  TextFields& fields) {
+  s.state = Slab::State::Converting;
+  hold.unlock();
+  convertSlab(s, ring.width, src, fields);
+  hold.lock();
+  s.state = Slab::State::Converted;
+  ring.changed.notify_all();
+}
+
 void convertLoop(SlabRing& ring) {
   auto fields = std::make_unique<TextFields>();
   TextSource src;  // it only ever borrows a slab's text
@@ -186,12 +198,7 @@ void convertLoop(SlabRing& ring) {
     Slab* next = nullptr;
     ring.changed.wait(hold, [&] { return ring.stopping || (next = firstFilled(ring)) != nullptr; });
     if (ring.stopping) return;
-    next->state = Slab::State::Converting;
-    hold.unlock();
-    convertSlab(*next, ring.width, src, *fields);
-    hold.lock();
-    next->state = Slab::State::Converted;
-    ring.changed.notify_all();
+    convertTaken(ring, *next, hold, src, *fields);
   }
 }
 
@@ -285,12 +292,7 @@ bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter&
         return s.state == Slab::State::Converted || (own = firstFilled(ring)) != nullptr;
       });
       if (s.state != Slab::State::Converted) {
-        own->state = Slab::State::Converting;
-        hold.unlock();
-        convertSlab(*own, ring.width, lent, *fields);
-        hold.lock();
-        own->state = Slab::State::Converted;
-        ring.changed.notify_all();
+        convertTaken(ring, *own, hold, lent, *fields);
         continue;  // fill the slabs freed meanwhile, then look again
       }
     }

@@ -15,6 +15,11 @@ size_t takeHeapMark(core::ProgramState& st);
 // Gives back everything taken above `mark`, the value store included when it
 // was collected above it.
 void releaseToMark(core::ProgramState& st, size_t mark);
+// The memory that can still be taken: what is free beyond the reserve.
+inline size_t memoryForUse(const core::ProgramState& st) {
+  const size_t free = st.memory.freeBytes();
+  return free > memoryReserve ? free - memoryReserve : 0;
+}
 // Takes `bytes` when they fit with the reserve still free; false (nothing
 // taken) otherwise.
 bool chargeMemory(core::ProgramState& st, size_t bytes);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/memory.h"
+#include "data/sorted_runs.h"
 #include "numeric/quicksort.h"
 #include "report/indicator.h"
 
@@ -25,7 +26,7 @@ constexpr size_t entryBytes = sizeof(core::ValueEntry);
 
 void fail(core::ProgramState& st, PagedEntries& p, const char* what, int error) {
   p.failed = st.abortFlag = true;
-  st.data.store.runError = std::string(what) + ": " + std::strerror(error);
+  sortFileFailed(st.data.store, what, error);
 }
 
 bool transfer(PagedEntries& p, PagedEntries::Page& page, bool write) {
@@ -63,7 +64,7 @@ PagedEntries::Page* pageOf(core::ProgramState& st, PagedEntries& p, int64_t i) {
     PagedEntries::Page& page = p.pages[size_t(slot)];
     if (page.number >= 0) {
       if (page.dirty && !transfer(p, page, true)) {
-        fail(st, p, "a sort file could not be written", errno);
+        fail(st, p, "written", errno);
         return nullptr;
       }
       p.held[size_t(page.number)] = -1;
@@ -72,7 +73,7 @@ PagedEntries::Page* pageOf(core::ProgramState& st, PagedEntries& p, int64_t i) {
     page.dirty = false;
     if (!transfer(p, page, false)) {
       page.number = -1;
-      fail(st, p, "a sort file could not be read", errno);
+      fail(st, p, "read", errno);
       return nullptr;
     }
     p.held[size_t(number)] = slot;
@@ -87,7 +88,7 @@ PagedEntries::Page* pageOf(core::ProgramState& st, PagedEntries& p, int64_t i) {
 bool openPagedEntries(core::ProgramState& st, PagedEntries& p) {
   auto& s = st.data.store;
   p.count = s.runEntries;
-  size_t free = st.memory.freeBytes() > memoryReserve ? st.memory.freeBytes() - memoryReserve : 0;
+  size_t free = memoryForUse(st);
   // Room for the table of pages held first, as if every page were one entry.
   const size_t table = (size_t(p.count) + 1) * sizeof(int32_t);
   free = free > table ? free - table : 0;
@@ -103,7 +104,7 @@ bool openPagedEntries(core::ProgramState& st, PagedEntries& p) {
   p.charged = bytes;
   p.fd = s.runFiles.empty() ? -1 : open(s.runFiles.front().c_str(), O_RDWR | O_CLOEXEC);
   if (p.fd < 0) {
-    fail(st, p, "a sort file could not be opened", s.runFiles.empty() ? ENOENT : errno);
+    fail(st, p, "opened", s.runFiles.empty() ? ENOENT : errno);
     closePagedEntries(st, p);
     return false;
   }

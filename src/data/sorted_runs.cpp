@@ -18,6 +18,11 @@
 
 namespace data {
 
+bool sortFileFailed(core::ValueStore& store, const char* what, int error) {
+  store.runError = std::string("a sort file could not be ") + what + ": " + std::strerror(error);
+  return false;
+}
+
 namespace {
 
 // A run is read back this many entries at a time, less when the budget is short.
@@ -33,10 +38,6 @@ bool entryBefore(const core::ValueEntry& a, const core::ValueEntry& b, int colum
 
 void showSorting(core::ProgramState& st) { report::showBusyIndicator(st, "SORT  "); }
 
-bool fail(core::ValueStore& s, const std::string& what, int error) {
-  s.runError = what + ": " + std::strerror(error);
-  return false;
-}
 
 // Refills a reader's buffer; false at the end of its run or on a read error.
 bool refill(core::ValueStore& s, RunMerge& m, RunMerge::Reader& r) {
@@ -46,7 +47,7 @@ bool refill(core::ValueStore& s, RunMerge& m, RunMerge::Reader& r) {
   r.next = 0;
   if (got == 0 && std::ferror(r.file)) {
     m.failed = true;
-    fail(s, "a sort file could not be read", errno);
+    sortFileFailed(s, "read", errno);
   }
   return got > 0;
 }
@@ -101,7 +102,7 @@ std::FILE* createRunFile(core::ProgramState& st, std::string& path) {
   path = st.programDirectory + runFilePrefix(getpid()) + "XXXXXX";
   const int fd = mkstemp(path.data());
   if (fd < 0) {
-    fail(st.data.store, "a sort file could not be created", errno);
+    sortFileFailed(st.data.store, "created", errno);
     return nullptr;
   }
   std::FILE* f = fdopen(fd, "wb");
@@ -109,7 +110,7 @@ std::FILE* createRunFile(core::ProgramState& st, std::string& path) {
     const int error = errno;
     close(fd);
     unlink(path.c_str());
-    fail(st.data.store, "a sort file could not be created", error);
+    sortFileFailed(st.data.store, "created", error);
   }
   return f;
 }
@@ -131,7 +132,7 @@ bool writeRun(core::ProgramState& st) {
   if (appending) {
     path = s.runFiles.front();
     f = std::fopen(path.c_str(), "ab");
-    if (f == nullptr) return fail(s, "a sort file could not be written", errno);
+    if (f == nullptr) return sortFileFailed(s, "written", errno);
   } else {
     f = createRunFile(st, path);
     if (f == nullptr) return false;
@@ -141,7 +142,7 @@ bool writeRun(core::ProgramState& st) {
   const int error = errno;
   if (std::fclose(f) != 0 || !written) {
     if (!appending) unlink(path.c_str());  // an appended file goes with the others
-    return fail(s, "a sort file could not be written", written ? errno : error);
+    return sortFileFailed(s, "written", written ? errno : error);
   }
   if (!appending) s.runFiles.push_back(path);
   s.runEntries += int64_t(v.size());
@@ -159,8 +160,7 @@ bool openMerge(core::ProgramState& st, RunMerge& m) {
   auto& s = st.data.store;
   const std::vector<std::string>& files = m.files ? *m.files : s.runFiles;
   const size_t k = files.size();
-  const size_t free = (st.memory.freeBytes() > memoryReserve ? st.memory.freeBytes() - memoryReserve : 0) /
-                      std::max<size_t>(m.shareOfFree, 1);
+  const size_t free = memoryForUse(st) / std::max<size_t>(m.shareOfFree, 1);
   const size_t each = std::min(mergeBufferEntries, free / (k * sizeof(core::ValueEntry)));
   if (each == 0 || !chargeMemory(st, k * each * sizeof(core::ValueEntry))) {
     st.abortFlag = st.outOfMemoryFlag = true;
@@ -173,7 +173,7 @@ bool openMerge(core::ProgramState& st, RunMerge& m) {
     r.file = std::fopen(files[i].c_str(), "rb");
     if (r.file == nullptr) {
       m.failed = st.abortFlag = true;
-      fail(s, "a sort file could not be opened", errno);
+      sortFileFailed(s, "opened", errno);
       closeMerge(st, m);
       return false;
     }

@@ -20,6 +20,10 @@ long runFileOwner(const std::string& name);
 // does, and returns how many. Run files of a live process stay.
 int removeStaleRuns(const std::string& directory);
 
+// Says in store.runError that a sort file could not be `what` ("written",
+// "read", ...) and why (the host error number); returns false.
+bool sortFileFailed(core::ValueStore& store, const char* what, int error);
+
 // A new run file of this process, open for writing, its name in `path`; null
 // with the reason in store.runError when it cannot be made.
 std::FILE* createRunFile(core::ProgramState& st, std::string& path);

@@ -24,11 +24,6 @@ struct Pieces {
   int64_t values = 0;
 };
 
-size_t freeForUse(const core::ProgramState& st) {
-  const size_t free = st.memory.freeBytes();
-  return free > data::memoryReserve ? free - data::memoryReserve : 0;
-}
-
 bool outOfMemory(core::ProgramState& st) {
   st.abortFlag = st.outOfMemoryFlag = true;
   return false;
@@ -53,8 +48,7 @@ bool writePiece(core::ProgramState& st, Pieces& p, const std::vector<double>& ys
   written = written && std::fflush(f) == 0;
   const int error = errno;
   if (std::fclose(f) != 0 || !written) {
-    st.data.store.runError = std::string("a sort file could not be written: ") + std::strerror(error);
-    return false;
+    return data::sortFileFailed(st.data.store, "written", error);
   }
   p.before.push_back(p.values);
   p.values += int64_t(ys.size());
@@ -70,7 +64,7 @@ bool cutPieces(core::ProgramState& st, numeric::ConcordanceCounts& c, int64_t& j
   m.shareOfFree = 2;  // the other half holds the pieces
   if (!data::openMerge(st, m)) return false;
   // A value and its place in the merge sort's buffer.
-  size_t room = freeForUse(st) / (2 * sizeof(double));
+  size_t room = data::memoryForUse(st) / (2 * sizeof(double));
   if (st.data.store.runLimit > 0) room = std::min(room, size_t(st.data.store.runLimit));
   if (room == 0 || !data::chargeMemory(st, room * 2 * sizeof(double))) {
     data::closeMerge(st, m);

@@ -24,14 +24,8 @@ struct Counted {
 // matrix collects them, in runs of at most runLimit (0: all in memory).
 struct PairsFixture : data_testing::DataFixture {
   PairsFixture(const Column& x, const Column& y, int cases, int32_t runLimit) {
-    std::string t = "X,Y\n";
-    for (int i = 1; i <= cases; ++i) t += std::to_string(x(i)) + "," + std::to_string(y(i)) + "\n";
-    write("c.csv", t);
-    EXPECT_TRUE(open("c.csv"));
+    openPair("c.csv", cases, x, y);
     auto& d = st->data;
-    d.xList.count = d.yList.count = 1;
-    d.xList.vars[1] = 1;
-    d.yList.vars[1] = 2;
     d.store.runColumn = 1;
     d.store.runLimit = runLimit;
     data::collectPairs(*st, 1, 1);

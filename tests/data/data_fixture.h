@@ -75,6 +75,20 @@ struct DataFixture {
   }
   bool open(const std::string& name) { return data::openDataFile(*st, dir + name); }
 
+  // Writes and opens a text file of two variables, X and Y, with case i
+  // holding x(i) and y(i), and makes them the one pair of the X and Y lists.
+  template <class X, class Y>
+  void openPair(const std::string& name, int cases, const X& x, const Y& y) {
+    std::string t = "X,Y\n";
+    for (int i = 1; i <= cases; ++i) t += std::to_string(x(i)) + "," + std::to_string(y(i)) + "\n";
+    write(name, t);
+    EXPECT_TRUE(open(name));
+    auto& d = st->data;
+    d.xList.count = d.yList.count = 1;
+    d.xList.vars[1] = 1;
+    d.yList.vars[1] = 2;
+  }
+
   // The report file's bytes as written (UTF-8, LF line ends).
   std::string reportBytes() {
     std::FILE* f = st->report.file;

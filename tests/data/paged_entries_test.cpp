@@ -18,14 +18,8 @@ namespace {
 // Case i: X = i mod 3, Y = (7 i) mod 101.
 struct UnsortedFixture : data_testing::DataFixture {
   explicit UnsortedFixture(int cases, int32_t runLimit) {
-    std::string t = "X,Y\n";
-    for (int i = 1; i <= cases; ++i) t += std::to_string(i % 3) + "," + std::to_string(7 * i % 101) + "\n";
-    write("p.csv", t);
-    EXPECT_TRUE(open("p.csv"));
+    openPair("p.csv", cases, [](int i) { return i % 3; }, [](int i) { return 7 * i % 101; });
     auto& d = st->data;
-    d.xList.count = d.yList.count = 1;
-    d.xList.vars[1] = 1;
-    d.yList.vars[1] = 2;
     d.store.runColumn = 2;
     d.store.runUnsorted = true;
     d.store.runLimit = runLimit;

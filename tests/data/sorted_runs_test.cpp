@@ -19,13 +19,6 @@ namespace {
 
 using data_testing::DataFixture;
 
-// n cases of X = i mod 3 and Y = (7 i) mod 101: Y ties and comes in no order.
-std::string pairsFile(int n) {
-  std::string t = "X,Y\n";
-  for (int i = 1; i <= n; ++i) t += std::to_string(i % 3) + "," + std::to_string(7 * i % 101) + "\n";
-  return t;
-}
-
 std::vector<std::string> runFilesIn(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -33,14 +26,10 @@ std::vector<std::string> runFilesIn(const std::string& dir) {
   return names;
 }
 
+// n cases of X = i mod 3 and Y = (7 i) mod 101: Y ties and comes in no order.
 struct RunsFixture : DataFixture {
   explicit RunsFixture(int cases, const std::string& keys = "") : DataFixture(keys) {
-    write("p.csv", pairsFile(cases));
-    EXPECT_TRUE(open("p.csv"));
-    auto& d = st->data;
-    d.xList.count = d.yList.count = 1;
-    d.xList.vars[1] = 1;
-    d.yList.vars[1] = 2;
+    openPair("p.csv", cases, [](int i) { return i % 3; }, [](int i) { return 7 * i % 101; });
     st->data.store.runColumn = 2;
   }
   // The store's entries in the order the merge (or the sorted memory) gives.
