@@ -119,18 +119,20 @@ double studentTOneTailed(double t, double df) {
 }
 
 double correlationProbability(double r, int32_t n) {
+  // Two cases always lie on a line: their r of 1 has no degrees of freedom to
+  // be tested by, so no probability.
+  if (n < 3) return core::blankValue;
   const double ar = std::fabs(r);
   if (ar >= 1) return 0;
-  if (n < 3) return core::blankValue;
   const int df = n - 2;
   const double t = roundReal48(ar * std::sqrt(df / (1 - r * r)));
   return studentTOneTailed(t, df);
 }
 
 double correlationProbabilityOfPairs(double r, int32_t n) {
+  if (n < 3) return core::blankValue;
   // A rounding excess over 1 counts as perfect too, not as a square root of a negative.
   if (std::fabs(r) >= 1) return 0;
-  if (n < 3) return core::blankValue;
   const double t = roundReal48(r / std::sqrt((1 - r * r) / (n - 2)));
   return studentTOneTailed(t, n - 2);
 }

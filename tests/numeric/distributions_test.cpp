@@ -202,9 +202,15 @@ TEST(CorrelationProbability, PerfectAndDegenerateCorrelations) {
     EXPECT_EQ(numeric::correlationProbability(r, 10), 0.0) << r;
     EXPECT_EQ(numeric::correlationProbabilityOfPairs(r, 10), 0.0) << r;
   }
-  // Two cases leave no degrees of freedom: not a number, but "not there".
-  EXPECT_EQ(numeric::correlationProbability(0.5, 2), core::blankValue);
-  EXPECT_EQ(numeric::correlationProbabilityOfPairs(0.5, 2), core::blankValue);
+  // Two cases leave no degrees of freedom: not a number, but "not there"; and
+  // two distinct points always give r = 1 or -1, which is no evidence either
+  // (limit: three cases with a perfect r are significant, two are not).
+  for (double r : {0.5, 1.0, -1.0}) {
+    EXPECT_EQ(numeric::correlationProbability(r, 2), core::blankValue) << r;
+    EXPECT_EQ(numeric::correlationProbabilityOfPairs(r, 2), core::blankValue) << r;
+  }
+  EXPECT_EQ(numeric::correlationProbability(1.0, 3), 0.0);
+  EXPECT_EQ(numeric::correlationProbabilityOfPairs(-1.0, 3), 0.0);
 }
 
 // pf(F, df1, df2, lower.tail = FALSE).

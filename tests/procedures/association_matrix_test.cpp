@@ -50,15 +50,47 @@ TEST_F(AssociationRun, CellsReadOnceAndCellsCollected) {
 // the two cells differ. A = 1,2,2,3,4,4,5,6 and B = 1,1,2,2,3,3,3,2: 17
 // concordant and 3 discordant pairs of 28, 2 tied on A and 7 on B (counted in
 // R 4.2.2 over all pairs): (A, B) 14 / 21 = .6667, (B, A) 14 / 26 = .5385.
+// The same on data moved by 1e6; a constant K has no coefficient either way.
 TEST_F(AssociationRun, CellMetTheOtherWayRoundIsTransposed) {
   const std::vector<double> a = {1, 2, 2, 3, 4, 4, 5, 6}, b = {1, 1, 2, 2, 3, 3, 3, 2};
-  std::vector<std::vector<double>> rows;
-  for (size_t i = 0; i < a.size(); ++i) rows.push_back({a[i], b[i]});
-  dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, rows);
-  const std::string r = run(5);
-  const std::string dot = "   ." + std::string(7, ' ');
-  EXPECT_NE(r.find("A            " + dot + "   .6667"), std::string::npos) << r;
-  EXPECT_NE(r.find("B               .5385"), std::string::npos) << r;
+  for (double offset : {0.0, 1e6}) {
+    withKeys("");
+    source = {};
+    std::vector<std::vector<double>> rows;
+    for (size_t i = 0; i < a.size(); ++i) rows.push_back({a[i] + offset, b[i] + offset, 7 + offset});
+    dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'},
+             {"K", core::TypeNumber, 0, 'z'}},
+            rows);
+    const std::string r = run(5);
+    const std::string dot = "   ." + std::string(7, ' ');
+    EXPECT_NE(r.find("A            " + dot + "   .6667"), std::string::npos) << r;
+    EXPECT_NE(r.find("B               .5385"), std::string::npos) << r;
+    EXPECT_NE(r.find("K            " + dot + dot + dot), std::string::npos) << r;
+  }
+}
+
+// The smallest samples, both ways: one case has no pair to count; two cases
+// in the same order are one concordant pair, Somers' d = 1 (by hand) and
+// Pearson's r = 1, moved by 1e6 too.
+TEST_F(AssociationRun, SmallestSamplesBothWays) {
+  for (double offset : {0.0, 1e6})
+    for (size_t n : {1u, 2u}) {
+      withKeys("");
+      source = {};
+      std::vector<std::vector<double>> rows = {{1 + offset, 3 + offset}, {2 + offset, 5 + offset}};
+      rows.resize(n);
+      dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, rows);
+      const std::string r = run(5);
+      const std::string dot = "   ." + std::string(7, ' ');
+      const std::string cell = n == 1 ? dot : "  1.0000";
+      EXPECT_NE(r.find("A            " + dot + cell), std::string::npos) << n << r;
+      EXPECT_NE(r.find("B            " + cell), std::string::npos) << n << r;
+      // Pearson's r of two cases is 1 with no probability: no stars (R's
+      // cor.test refuses fewer than three pairs).
+      const std::string pearson = run(9);
+      EXPECT_NE(pearson.find("A            " + dot + cell), std::string::npos) << n << pearson;
+      EXPECT_EQ(pearson.find("1.0000*"), std::string::npos) << n << pearson;
+    }
 }
 
 }  // namespace

@@ -226,22 +226,57 @@ TEST_F(CorrelationRun, DiagonalConstantAndStringCells) {
 
 // A variable in both lists is counted once per pair: the cell of (B, A) is
 // that of (A, B) the other way round and prints the same, under pairwise
-// deletion too. A: 1..6, B: 2,4,5,4,5,missing, C: 1e6 + 3,1,4,1,5,9. R 4.2.2:
-// cor on the complete pairs: A-B .774597 (5), A-C .696170 (6), B-C .342327 (5).
+// deletion, on data moved by 0, 1e6 and 1e9, with a constant K ("." both
+// ways). A: 1..6, B: 2,4,5,4,5,missing, C: 3,1,4,1,5,9, K: 7, each plus the
+// offset. R 4.2.2, cor on the complete pairs (the same for every offset):
+// A-B .774597 (5), A-C .696170 (6), B-C .342327 (5); K has no correlation.
 TEST_F(CorrelationRun, EachPairOnceInBothOrders) {
   const double m = core::systemMissing;
-  dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'},
-           {"C", core::TypeNumber, 0, 'z'}},
-          {{1, 2, 1e6 + 3}, {2, 4, 1e6 + 1}, {3, 5, 1e6 + 4}, {4, 4, 1e6 + 1}, {5, 5, 1e6 + 5},
-           {6, m, 1e6 + 9}});
-  const std::string r = run(1);
-  const std::string b10(10, ' ');
-  for (const std::string& row : {"\r\n  A" + b10 + "  1.0000      .7746      .6962   ",
-                          "\r\n  B" + b10 + "   .7746     1.0000      .3423   ",
-                          "\r\n  C" + b10 + "   .6962      .3423     1.0000   "})
-    EXPECT_NE(r.find(row), std::string::npos) << row << r;
-  EXPECT_NE(r.find("    (    6)    (    5)    (    6)"), std::string::npos) << r;
-  EXPECT_NE(r.find("    (    5)    (    5)    (    5)"), std::string::npos) << r;
+  for (double offset : {0.0, 1e6, 1e9}) {
+    withKeys("");
+    source = {};
+    std::vector<std::vector<double>> rows = {{1, 2, 3, 7}, {2, 4, 1, 7}, {3, 5, 4, 7},
+                                             {4, 4, 1, 7}, {5, 5, 5, 7}, {6, m, 9, 7}};
+    for (auto& row : rows)
+      for (double& x : row)
+        if (x != m) x += offset;
+    dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'},
+             {"C", core::TypeNumber, 0, 'z'}, {"K", core::TypeNumber, 0, 'z'}},
+            rows);
+    const std::string r = run(1);
+    const std::string b10(10, ' '), dot = "     .     ";
+    for (const std::string& row : {"\r\n  A" + b10 + "  1.0000      .7746      .6962   " + dot,
+                                   "\r\n  B" + b10 + "   .7746     1.0000      .3423   " + dot,
+                                   "\r\n  C" + b10 + "   .6962      .3423     1.0000   " + dot,
+                                   "\r\n  K" + b10 + dot + dot + dot + dot})
+      EXPECT_NE(r.find(row), std::string::npos) << offset << row << r;
+    EXPECT_NE(r.find("    (    6)    (    5)    (    6)  (    6)"), std::string::npos) << r;
+    EXPECT_NE(r.find("    (    5)    (    5)    (    5)  (    5)"), std::string::npos) << r;
+  }
+}
+
+// The smallest samples, in both orders alike: one case gives no correlation,
+// two give r = 1 (any two distinct points lie on a line; R 4.2.2: cor(c(1, 2),
+// c(3, 5)) is 1, and cor.test refuses fewer than three pairs), with no
+// probability, as there are no degrees of freedom; moved by 1e6 as well.
+TEST_F(CorrelationRun, SmallestSamplesInBothOrders) {
+  for (double offset : {0.0, 1e6})
+    for (size_t n : {1u, 2u}) {
+      withKeys("");
+      source = {};
+      std::vector<std::vector<double>> rows = {{1 + offset, 3 + offset}, {2 + offset, 5 + offset}};
+      rows.resize(n);
+      dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, rows);
+      const std::string r = run(1);
+      const std::string b10(10, ' '), dot = "     .     ";
+      const std::string cell = n == 1 ? dot : "  1.0000   ";
+      EXPECT_NE(r.find("\r\n  A" + b10 + cell + cell), std::string::npos) << n << r;
+      EXPECT_NE(r.find("\r\n  B" + b10 + cell + cell), std::string::npos) << n << r;
+      if (n == 2) {
+        EXPECT_NE(r.find("              P=                \r\n"), std::string::npos) << r;
+        EXPECT_EQ(r.find("P= .000"), std::string::npos) << r;
+      }
+    }
 }
 
 // Too little memory for a block's arrays: the message and no matrix.
