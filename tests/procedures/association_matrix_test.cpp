@@ -54,8 +54,7 @@ TEST_F(AssociationRun, CellsReadOnceAndCellsCollected) {
 TEST_F(AssociationRun, CellMetTheOtherWayRoundIsTransposed) {
   const std::vector<double> a = {1, 2, 2, 3, 4, 4, 5, 6}, b = {1, 1, 2, 2, 3, 3, 3, 2};
   for (double offset : {0.0, 1e6}) {
-    withKeys("");
-    source = {};
+    startOver();
     std::vector<std::vector<double>> rows;
     for (size_t i = 0; i < a.size(); ++i) rows.push_back({a[i] + offset, b[i] + offset, 7 + offset});
     dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'},
@@ -75,11 +74,8 @@ TEST_F(AssociationRun, CellMetTheOtherWayRoundIsTransposed) {
 TEST_F(AssociationRun, SmallestSamplesBothWays) {
   for (double offset : {0.0, 1e6})
     for (size_t n : {1u, 2u}) {
-      withKeys("");
-      source = {};
-      std::vector<std::vector<double>> rows = {{1 + offset, 3 + offset}, {2 + offset, 5 + offset}};
-      rows.resize(n);
-      dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, rows);
+      startOver();
+      dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, smallestPair(n, offset));
       const std::string r = run(5);
       const std::string dot = "   ." + std::string(7, ' ');
       const std::string cell = n == 1 ? dot : "  1.0000";

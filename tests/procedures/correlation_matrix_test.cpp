@@ -233,8 +233,7 @@ TEST_F(CorrelationRun, DiagonalConstantAndStringCells) {
 TEST_F(CorrelationRun, EachPairOnceInBothOrders) {
   const double m = core::systemMissing;
   for (double offset : {0.0, 1e6, 1e9}) {
-    withKeys("");
-    source = {};
+    startOver();
     std::vector<std::vector<double>> rows = {{1, 2, 3, 7}, {2, 4, 1, 7}, {3, 5, 4, 7},
                                              {4, 4, 1, 7}, {5, 5, 5, 7}, {6, m, 9, 7}};
     for (auto& row : rows)
@@ -262,11 +261,8 @@ TEST_F(CorrelationRun, EachPairOnceInBothOrders) {
 TEST_F(CorrelationRun, SmallestSamplesInBothOrders) {
   for (double offset : {0.0, 1e6})
     for (size_t n : {1u, 2u}) {
-      withKeys("");
-      source = {};
-      std::vector<std::vector<double>> rows = {{1 + offset, 3 + offset}, {2 + offset, 5 + offset}};
-      rows.resize(n);
-      dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, rows);
+      startOver();
+      dataSet({{"A", core::TypeNumber, 0, 'z'}, {"B", core::TypeNumber, 0, 'z'}}, smallestPair(n, offset));
       const std::string r = run(1);
       const std::string b10(10, ' '), dot = "     .     ";
       const std::string cell = n == 1 ? dot : "  1.0000   ";

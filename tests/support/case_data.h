@@ -80,6 +80,21 @@ struct CaseDataRun {
     fx = fixture.get();
   }
 
+  // The first n (1 or 2) of the cases (1, 3) and (2, 5), moved by offset: the
+  // smallest samples of a pair.
+  static std::vector<std::vector<double>> smallestPair(size_t n, double offset) {
+    std::vector<std::vector<double>> rows = {{1 + offset, 3 + offset}, {2 + offset, 5 + offset}};
+    rows.resize(n);
+    return rows;
+  }
+
+  // Starts over with a fixture and a data source of its own: a loop over data
+  // sets must not read the cases of the one before.
+  void startOver() {
+    withKeys("");
+    source = {};
+  }
+
   void dataSet(const std::vector<CaseVariable>& vars, const std::vector<std::vector<double>>& cases) {
     core::ProgramState& st = *fx->st;
     auto& d = st.data.dict;
