@@ -5,7 +5,7 @@
 
 namespace procedures {
 
-int64_t sortCountingInversions(std::vector<double>& v, std::vector<double>& buffer) {
+int64_t sortCountingInversions(std::span<double> v, std::span<double> buffer) {
   const size_t n = v.size();
   int64_t inversions = 0;
   double* from = v.data();
@@ -14,13 +14,14 @@ int64_t sortCountingInversions(std::vector<double>& v, std::vector<double>& buff
     for (size_t lo = 0; lo < n; lo += 2 * width) {
       const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       size_t i = lo, j = mid, k = lo;
+      // Without branches: which side goes next is as good as random.
       while (i < mid && j < hi) {
-        if (from[j] < from[i]) {
-          inversions += int64_t(mid - i);  // every left value still waiting is greater
-          to[k++] = from[j++];
-        } else {
-          to[k++] = from[i++];
-        }
+        const bool rightFirst = from[j] < from[i];
+        // every left value still waiting is greater than the right one
+        inversions += int64_t(mid - i) & -int64_t(rightFirst);
+        to[k++] = from[rightFirst ? j : i];
+        j += rightFirst;
+        i += !rightFirst;
       }
       while (i < mid) to[k++] = from[i++];
       while (j < hi) to[k++] = from[j++];
@@ -62,14 +63,18 @@ numeric::ConcordanceCounts countConcordantPairs(std::span<const core::ValueEntry
 
   // With x ascending and y ascending inside equal x, a y inversion is exactly a
   // pair that is discordant.
-  work.ys.resize(n);
-  work.buffer.resize(n);
-  for (size_t i = 0; i < n; ++i) work.ys[i] = p[i].second;
-  c.discordantPairs = sortCountingInversions(work.ys, work.buffer);
+  if (work.room < n) {
+    work.ys.reset();
+    work.ys = std::make_unique_for_overwrite<double[]>(2 * n);
+    work.room = n;
+  }
+  const std::span<double> ys(work.ys.get(), n);
+  for (size_t i = 0; i < n; ++i) ys[i] = p[i].second;
+  c.discordantPairs = sortCountingInversions(ys, {work.ys.get() + work.room, n});
 
   for (size_t i = 0; i < n;) {
     size_t j = i + 1;
-    while (j < n && work.ys[j] == work.ys[i]) ++j;
+    while (j < n && ys[j] == ys[i]) ++j;
     c.columnTiePairs += tiePairs(int64_t(j - i));
     c.columnTieTriples += tieTriples(int64_t(j - i));
     ++distinctY;

@@ -3,6 +3,7 @@
 // x, in y and in both taken out as Knight's method does.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,14 +16,17 @@ namespace procedures {
 inline int64_t tiePairs(int64_t t) { return t * (t - 1) / 2; }
 inline int64_t tieTriples(int64_t t) { return t * (t - 1) * (t - 2) / 3; }
 
-// Sorts v ascending through buffer (same size) and returns the number of
-// inversions, pairs i < j with v[i] > v[j]. Bottom-up, so no recursion.
-int64_t sortCountingInversions(std::vector<double>& v, std::vector<double>& buffer);
+// Sorts v ascending through buffer (at least as long) and returns the number
+// of inversions, pairs i < j with v[i] > v[j]. Bottom-up, so no recursion.
+int64_t sortCountingInversions(std::span<double> v, std::span<double> buffer);
 
 // Scratch space kept between calls so that repeated counts allocate nothing.
+// The y values and the merge sort's buffer are one uncleared block, so a large
+// count touches its pages once (and gets them as large pages).
 struct ConcordanceWork {
   std::vector<core::ValueEntry> pairs;
-  std::vector<double> ys, buffer;
+  std::unique_ptr<double[]> ys;  // ys[0, room) and the buffer ys[room, 2 room)
+  size_t room = 0;
 };
 
 // Every field of the counts, m included, for the given pairs (left unchanged).

@@ -99,7 +99,9 @@ TEST(ConcordanceOnDisk, PiecesComeFromTheBudget) {
     EXPECT_EQ(counted, spare == 4096) << spare;
     EXPECT_EQ(st.outOfMemoryFlag, !counted) << spare;
     EXPECT_EQ(st.memory.used, used);
-    if (counted) EXPECT_EQ(c.concordantPairs, memory.concordantPairs);
+    if (counted) {
+      EXPECT_EQ(c.concordantPairs, memory.concordantPairs);
+    }
     st.abortFlag = st.outOfMemoryFlag = false;
   }
 }
