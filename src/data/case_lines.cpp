@@ -103,19 +103,31 @@ struct Slab {
   std::vector<char> text = std::vector<char>(caseSlabBytes);
   size_t size = 0;  // bytes of text, ending with LF
   // Not cleared, so only the pages the values fill are touched; values[0] is
-  // never a value.
-  std::unique_ptr<double[]> values;
+  // never a value. First the slab's share of the ring's block, then, for a
+  // slab of very short lines, a buffer of its own.
+  double* values = nullptr;
+  std::unique_ptr<double[]> ownValues;
   size_t valueRoom = 0;   // values the buffer holds, values[0] included
   size_t valueCount = 0;  // values of the slab's cases, from values[1]
   RowDecimals decimals{};
   int64_t cases = 0, illegal = 0;
 };
 
-// The slabs between the reading thread and the converting threads.
+// The values a slab first has room for: a slab of lines of two characters a
+// field, which few slabs pass.
+size_t firstValueRoom(int width) {
+  return (caseSlabBytes / (2 * size_t(width)) + 64) * size_t(width) + 1;
+}
+
+// The slabs between the reading thread and the converting threads. Their
+// first rooms for values are one block, which comes in large pages: touched
+// page by page the threads' slabs cost more than the second thread saved on
+// a file of a few megabytes.
 struct SlabRing {
   std::mutex lock;
   std::condition_variable changed;
   std::vector<Slab> slabs;
+  std::unique_ptr<double[]> valueBlock;
   int width = 0;
   bool stopping = false;
   Slab& at(uint64_t sequence) { return slabs[size_t(sequence % slabs.size())]; }
@@ -129,14 +141,13 @@ Slab* firstFilled(SlabRing& ring) {
   return first;
 }
 
-// Makes room for more values, keeping the `used` ones. The first room is
-// for a slab of lines of two characters a field, which few slabs pass.
-void growValues(Slab& s, size_t used, int width) {
-  const size_t first = (caseSlabBytes / (2 * size_t(width)) + 64) * size_t(width) + 1;
-  const size_t room = s.valueRoom == 0 ? first : 2 * s.valueRoom;
+// Makes room for more values, keeping the `used` ones.
+void growValues(Slab& s, size_t used) {
+  const size_t room = 2 * s.valueRoom;
   auto grown = std::make_unique_for_overwrite<double[]>(room);
-  if (s.values) std::copy(s.values.get(), s.values.get() + used, grown.get());
-  s.values = std::move(grown);
+  std::copy(s.values, s.values + used, grown.get());
+  s.ownValues = std::move(grown);
+  s.values = s.ownValues.get();
   s.valueRoom = room;
 }
 
@@ -157,18 +168,18 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
   size_t used = 1;
   RowDecimals decimals;
   for (;;) {
-    if (used + size_t(width) > s.valueRoom) growValues(s, used, width);
+    if (used + size_t(width) > s.valueRoom) growValues(s, used);
     const size_t room = (s.valueRoom - used) / size_t(width);
     const char* b = src.buffer.data();
     const char* p = b + src.pos;
-    const size_t n = convertPlainLines(p, b + src.end, width, s.values.get() + used - 1, room,
+    const size_t n = convertPlainLines(p, b + src.end, width, s.values + used - 1, room,
                                        s.decimals.data(), s.illegal);
     src.pos = size_t(p - b);
     used += n * size_t(width);
     s.cases += int64_t(n);
     if (n == room) continue;
     // A line the quick conversion does not take, or the end of the slab.
-    if (!nextCaseLine(src, fields, width, s.values.get() + used - 1, decimals.data(), s.illegal))
+    if (!nextCaseLine(src, fields, width, s.values + used - 1, decimals.data(), s.illegal))
       break;
     used += size_t(width);
     ++s.cases;
@@ -241,7 +252,7 @@ bool writeSlab(core::ProgramState& st, SystemFileWriter& out, const Slab& s,
   totals.cases += int32_t(s.cases);
   totals.illegal += s.illegal;
   keepLargestDecimals(totals.decimals, s.decimals.data(), totals.width);
-  return writeSystemValues(st, out, s.values.get() + 1, s.valueCount);
+  return writeSystemValues(st, out, s.values + 1, s.valueCount);
 }
 
 // Converts the lines of the file in slabs on threads - 1 threads and on this
@@ -256,6 +267,14 @@ bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter&
   ring.width = totals.width;
   const int converting = threads - 1;
   ring.slabs.resize(size_t(converting) + 3);
+  // The first slab takes what the header's read left besides a slab's text
+  // (up to two slabs' worth), so its room is twice the others'.
+  const size_t room = firstValueRoom(ring.width);
+  ring.valueBlock = std::make_unique_for_overwrite<double[]>((ring.slabs.size() + 1) * room);
+  for (size_t k = 0; k < ring.slabs.size(); ++k) {
+    ring.slabs[k].values = ring.valueBlock.get() + (k == 0 ? 0 : k + 1) * room;
+    ring.slabs[k].valueRoom = k == 0 ? 2 * room : room;
+  }
   std::vector<std::thread> workers;
   try {
     for (int i = 0; i < converting; ++i) workers.emplace_back(convertLoop, std::ref(ring));
