@@ -21,14 +21,14 @@ data::PairTally readPair(core::ProgramState& st, int x, int y, const data::PairA
     // What the procedure takes from the budget is given back at the pair's end.
     st.memory.mark = data::takeHeapMark(st);
     again = [&st, x, y](const data::PairVisit& visit) { data::streamPairs(st, x, y, visit); };
-    return data::streamPairs(st, x, y, acc.add);
+    return data::streamPairBatches(st, x, y, acc.add);
   }
   data::collectPairs(st, x, y);
   auto numbers = std::make_shared<std::vector<int32_t>>(data::pairCaseNumbers(st, x, y));
   again = [&st, numbers](const data::PairVisit& visit) {
     data::walkStore(st.data.store, *numbers, visit);
   };
-  again(acc.add);
+  data::walkStoreBatches(st.data.store, *numbers, acc.add);
   return data::tallyOfStore(st.data.store);
 }
 

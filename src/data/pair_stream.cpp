@@ -22,7 +22,34 @@ bool pairReadable(const core::ProgramState& st, int x, int y) {
 
 void showPairWait(core::ProgramState& st) { report::showBusyIndicator(st, "WAIT  "); }
 
-PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit) {
+namespace {
+
+// Pairs gathered until a batch is full, then handed on.
+class PairBatch {
+ public:
+  explicit PairBatch(const PairBatchVisit& visit) : visit_(visit) {}
+  void add(int32_t number, double x, double y) {
+    pairs_[size_++] = {number, x, y};
+    if (size_ == pairs_.size()) flush();
+  }
+  void flush() {
+    if (size_ > 0) visit_(std::span<const PairValue>(pairs_.data(), size_));
+    size_ = 0;
+  }
+
+ private:
+  const PairBatchVisit& visit_;
+  std::array<PairValue, 256> pairs_;
+  size_t size_ = 0;
+};
+
+}  // namespace
+
+namespace {
+
+// The one reading of a pair's cases behind both forms of streamPairs.
+template <class Visit>
+PairTally readPairs(core::ProgramState& st, int x, int y, Visit&& visit) {
   PairTally t;
   const auto& vars = st.data.dict.variables;
   if (!pairReadable(st, x, y)) return t;
@@ -40,16 +67,44 @@ PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& vis
   return t;
 }
 
+template <class Visit>
+void walkPairsOfStore(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
+                      Visit&& visit) {
+  for (int32_t k = 1; k <= store.pairCount(); ++k) {
+    const core::ValueEntry& e = store.at(k);
+    visit(size_t(k) <= caseNumbers.size() ? caseNumbers[size_t(k - 1)] : k, e.first, e.second);
+  }
+}
+
+}  // namespace
+
+PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit) {
+  return readPairs(st, x, y, visit);
+}
+
+PairTally streamPairBatches(core::ProgramState& st, int x, int y, const PairBatchVisit& visit) {
+  PairBatch batch(visit);
+  const PairTally t =
+      readPairs(st, x, y, [&](int32_t number, double a, double b) { batch.add(number, a, b); });
+  batch.flush();
+  return t;
+}
+
 PairTally tallyOfStore(const core::ValueStore& store) {
   return {store.pairCount(), store.sysMissingCount, store.printDecimalsX, store.printDecimalsY};
 }
 
 void walkStore(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
                const PairVisit& visit) {
-  for (int32_t k = 1; k <= store.pairCount(); ++k) {
-    const core::ValueEntry& e = store.at(k);
-    visit(size_t(k) <= caseNumbers.size() ? caseNumbers[size_t(k - 1)] : k, e.first, e.second);
-  }
+  walkPairsOfStore(store, caseNumbers, visit);
+}
+
+void walkStoreBatches(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
+                      const PairBatchVisit& visit) {
+  PairBatch batch(visit);
+  walkPairsOfStore(store, caseNumbers,
+                   [&](int32_t number, double a, double b) { batch.add(number, a, b); });
+  batch.flush();
 }
 
 }  // namespace data

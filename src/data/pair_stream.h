@@ -2,8 +2,10 @@
 // procedures that need no order: they accumulate while the case loop runs and
 // nothing is gathered into the value store.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "core/program_state.h"
@@ -66,6 +68,26 @@ void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
 // A pair's visitor: case number, x, y.
 using PairVisit = std::function<void(int32_t, double, double)>;
 
+// A valid pair and its case number.
+struct PairValue {
+  int32_t caseNumber;
+  double x, y;
+};
+
+// Takes the valid pairs a batch at a time, in the data set's order: an
+// accumulator keeps its running sums in registers through a batch instead of
+// storing and reloading them for every pair.
+using PairBatchVisit = std::function<void(std::span<const PairValue>)>;
+
+// Adds a batch of pairs to an accumulator through a local copy of it, which
+// the compiler can hold in registers: add(accumulator, x, y) for each pair.
+template <class Accumulator, class Add>
+void addBatch(Accumulator& accumulator, std::span<const PairValue> pairs, Add&& add) {
+  Accumulator local = accumulator;
+  for (const PairValue& p : pairs) add(local, p.x, p.y);
+  accumulator = local;
+}
+
 // Shows WAIT in the activity indicator, as a pair's reading ends.
 void showPairWait(core::ProgramState& st);
 
@@ -76,15 +98,18 @@ void showPairWait(core::ProgramState& st);
 // says WAIT at its end.
 PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit);
 
+// streamPairs handing the pairs in batches.
+PairTally streamPairBatches(core::ProgramState& st, int x, int y, const PairBatchVisit& visit);
+
 // Hands the same pairs again, in the same order, to a visitor (a second pass
 // for what needs the first pass's results, such as residuals).
 using PairWalk = std::function<void(const PairVisit&)>;
 
 // A procedure that accumulates while its pair's cases are read: `add` takes
-// every valid pair, `write` computes and reports once the heading and the
-// checks are written. Made afresh for every pair.
+// every valid pair, a batch at a time, `write` computes and reports once the
+// heading and the checks are written. Made afresh for every pair.
 struct PairAccumulation {
-  PairVisit add;
+  PairBatchVisit add;
   std::function<void(core::ProgramState&, const PairTally&, const PairWalk&)> write;
 };
 using StreamedProcedure = PairAccumulation (*)(core::ProgramState&);
@@ -96,5 +121,9 @@ PairTally tallyOfStore(const core::ValueStore& store);
 // when there are fewer numbers.
 void walkStore(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
                const PairVisit& visit);
+
+// walkStore handing the pairs in batches.
+void walkStoreBatches(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
+                      const PairBatchVisit& visit);
 
 }  // namespace data

@@ -89,9 +89,15 @@ StreamedCell streamCell(core::ProgramState& st, int code, int row, int column,
   StreamedCell c;
   bool full = false;
   startCrosstab(work.table);
-  c.pairs = data::streamPairs(st, row, column, [&](int32_t, double a, double b) {
-              if (code == Pearson) addPair(c.sums, a, b);
-              else if (!full) full = !addCrosstabPair(work.table, a, b, false);
+  c.pairs = data::streamPairBatches(st, row, column, [&](std::span<const data::PairValue> pairs) {
+              if (code == Pearson) {
+                data::addBatch(c.sums, pairs, addPair);
+                return;
+              }
+              for (const data::PairValue& p : pairs) {
+                if (full) break;
+                full = !addCrosstabPair(work.table, p.x, p.y, false);
+              }
             }).pairs;
   c.counted = code == Pearson || (!full && !tableFull(work.table));
   if (c.counted && code != Pearson) {

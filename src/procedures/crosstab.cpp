@@ -417,9 +417,11 @@ data::PairAccumulation streamCrosstab(core::ProgramState& st) {
   auto acc = std::make_shared<CrosstabAccumulator>();
   acc->interRater = st.options.crosstabTableType == 1;
   startCrosstab(acc->table);
-  return {[acc](int32_t, double x, double y) {
-            addCrosstabPair(acc->table, x, y, acc->interRater);
-            acc->agreements += x == y;
+  return {[acc](std::span<const data::PairValue> pairs) {
+            for (const data::PairValue& p : pairs) {
+              addCrosstabPair(acc->table, p.x, p.y, acc->interRater);
+              acc->agreements += p.x == p.y;
+            }
           },
           [acc](core::ProgramState& st, const data::PairTally& tally, const data::PairWalk&) {
             writeCrosstab(st, *acc, tally);

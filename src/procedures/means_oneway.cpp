@@ -12,6 +12,7 @@
 #include "numeric/real48.h"
 #include "procedures/blank_rounding.h"
 #include "procedures/category_value.h"
+#include "procedures/small_code.h"
 #include "report/report_writer.h"
 
 namespace procedures {
@@ -31,13 +32,24 @@ bool keyBefore(const MomentRecord& a, const MomentRecord& b) {
 
 }  // namespace
 
-void addGroupPair(GroupSet& set, const GroupingRule& rule, double x, double y) {
+namespace {
+
+// addGroupPair with the set's total held apart, by a caller that keeps it in
+// registers through a batch of pairs.
+[[gnu::always_inline]] inline void addGroupPair(GroupSet& set, MomentRecord& total,
+                                                const GroupingRule& rule, double x,
+                         double y) {
   if (rule.filterRange && (x < rule.low || x > rule.high)) {
     ++set.outside;
     return;
   }
-  int g = 0;
-  while (g < set.count && !sameKey(set.groups[size_t(g)].key, x, rule.keysAsText)) ++g;
+  const int code = rule.keysAsText ? -1 : smallWholeCode(x);
+  int g = code >= 0 ? set.groupOfCode[size_t(code)] - 1 : 0;
+  if (g < 0) {
+    g = set.count;  // a code not met yet
+  } else if (code < 0) {
+    while (g < set.count && !sameKey(set.groups[size_t(g)].key, x, rule.keysAsText)) ++g;
+  }
   if (g == set.count) {
     if (set.count == maxGroups) {
       set.tooMany = true;
@@ -46,14 +58,22 @@ void addGroupPair(GroupSet& set, const GroupingRule& rule, double x, double y) {
     set.groups[size_t(g)] = MomentRecord{};
     set.groups[size_t(g)].key = x;
     ++set.count;
+    if (code >= 0) set.groupOfCode[size_t(code)] = int16_t(set.count);
   }
-  addObservation(set.total, y);
+  addObservation(total, y);
   addObservation(set.groups[size_t(g)], y);
+}
+
+}  // namespace
+
+void addGroupPair(GroupSet& set, const GroupingRule& rule, double x, double y) {
+  addGroupPair(set, set.total, rule, x, y);
 }
 
 void buildGroups(GroupSet& set, const core::ValueStore& store, const GroupingRule& rule) {
   set.total = MomentRecord{};
   set.count = 0;
+  set.groupOfCode.fill(0);
   set.tooMany = false;
   set.outside = 0;
   for (const core::ValueEntry& e : store.entries) addGroupPair(set, rule, e.first, e.second);
@@ -217,7 +237,11 @@ data::PairAccumulation streamMeansOneway(core::ProgramState& st) {
   rule.high = o.onewayRangeHigh;
   rule.keysAsText = !core::isNumericType(st.data.dict.variables[size_t(vx)].type);
   auto groups = std::make_shared<GroupSet>();
-  return {[groups, rule](int32_t, double x, double y) { addGroupPair(*groups, rule, x, y); },
+  return {[groups, rule](std::span<const data::PairValue> pairs) {
+            MomentRecord total = groups->total;
+            for (const data::PairValue& p : pairs) addGroupPair(*groups, total, rule, p.x, p.y);
+            groups->total = total;
+          },
           [groups, oneway, vx](core::ProgramState& st, const data::PairTally& tally,
                                        const data::PairWalk&) {
             const core::OptionSet& o = st.options;

@@ -17,6 +17,9 @@ namespace procedures {
 // sorted, and the total of every Y value that entered a group.
 struct GroupSet {
   std::array<MomentRecord, maxGroups> groups{};  // groups[g - 1] is group g
+  // Numeric keys that are whole codes 0..255 find their group by index:
+  // groups[groupOfCode[code] - 1], 0 while the code has none.
+  std::array<int16_t, 256> groupOfCode{};
   MomentRecord total;
   int count = 0;         // k
   bool tooMany = false;  // a 251st distinct X value was met

@@ -202,9 +202,11 @@ void writeRegressionPair(core::ProgramState& st, const RegressionPass& pass,
 
 data::PairAccumulation streamRegression(core::ProgramState&) {
   auto pass = std::make_shared<RegressionPass>();
-  return {[pass](int32_t, double x, double y) {
-            addPair(pass->sums, x, y);
-            widenScatterRange(pass->range, x, y);
+  return {[pass](std::span<const data::PairValue> pairs) {
+            data::addBatch(*pass, pairs, [](RegressionPass& p, double x, double y) {
+              addPair(p.sums, x, y);
+              widenScatterRange(p.range, x, y);
+            });
           },
           [pass](core::ProgramState& st, const data::PairTally& tally, const data::PairWalk& pairs) {
             writeRegressionPair(st, *pass, tally, pairs);

@@ -42,7 +42,9 @@ void writeSignTest(core::ProgramState& st, const SignTestResults& r) {
 
 data::PairAccumulation streamSignTest(core::ProgramState&) {
   auto counts = std::make_shared<SignTestResults>();
-  return {[counts](int32_t, double x, double y) { addSignPair(*counts, x, y); },
+  return {[counts](std::span<const data::PairValue> pairs) {
+            data::addBatch(*counts, pairs, addSignPair);
+          },
           [counts](core::ProgramState& st, const data::PairTally&, const data::PairWalk&) {
             const SignTestResults r =
                 computeSignTest(*counts, tailsFactor(st.options.signTwoTailed));

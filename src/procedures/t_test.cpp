@@ -201,7 +201,9 @@ data::PairAccumulation streamTTest(core::ProgramState& st) {
   const core::OptionSet& o = st.options;
   auto sums = std::make_shared<TTestAccumulator>(
       startTTest(o.ttestIndependent != 0, o.ttestGroup1, o.ttestGroup2));
-  return {[sums](int32_t, double x, double y) { addTTestPair(*sums, x, y); },
+  return {[sums](std::span<const data::PairValue> pairs) {
+            data::addBatch(*sums, pairs, addTTestPair);
+          },
           [sums](core::ProgramState& st, const data::PairTally& tally, const data::PairWalk&) {
             const TTestResults res = computeTTest(*sums, st.options.twoTailed ? 2 : 1);
             const int dx = std::max<int>(tally.printDecimalsX, 3);

@@ -8,6 +8,8 @@
 
 #include "../support/case_data.h"
 #include "app/runner.h"
+#include "data/pair_stream.h"
+#include "data/value_store.h"
 
 namespace {
 
@@ -285,6 +287,49 @@ TEST(PairSource, StreamedAndCollectedReportsAreTheSame) {
     const std::string typed = reportOf(c, app::PairSource::Streamed, keyboardData);
     EXPECT_NE(typed.find(c.mark), std::string::npos) << c.code << "\n" << typed;
     EXPECT_EQ(typed, reportOf(c, app::PairSource::Collected, keyboardData)) << c.code;
+  }
+}
+
+// The pairs handed a batch at a time are those handed one by one, in order and
+// with their case numbers, read from the cases or from the store: batches of
+// 256 and a last one with the rest, around the batch's size and past two of it.
+// Every seventh case lacks X and a selection leaves out every fifth.
+TEST(PairBatches, HandTheSamePairsAsOneByOne) {
+  using Pair = std::tuple<int32_t, double, double>;
+  for (int n : {1, 255, 256, 257, 600}) {
+    testing_support::CaseDataRun run;
+    std::vector<std::vector<double>> rows;
+    for (int k = 1; k <= n; ++k)
+      rows.push_back({k % 7 == 0 ? core::systemMissing : k * 0.5, double(k % 13), double(k % 5)});
+    run.dataSet({{"X", core::TypeNumber, 1, 'x'},
+                 {"Y", core::TypeNumber, 0, 'y'},
+                 {"S", core::TypeNumber, 0, ' '}},
+                rows);
+    run.selectWhere(3, "S", ">", 0, "0");
+    core::ProgramState& st = *run.fx->st;
+    std::vector<Pair> single, batched, stored, storedBatches;
+    std::vector<size_t> sizes;
+    const data::PairTally t = data::streamPairs(
+        st, 1, 1, [&](int32_t k, double x, double y) { single.emplace_back(k, x, y); });
+    const auto keep = [&](std::vector<Pair>& into) {
+      return [&into, &sizes](std::span<const data::PairValue> pairs) {
+        sizes.push_back(pairs.size());
+        for (const data::PairValue& p : pairs) into.emplace_back(p.caseNumber, p.x, p.y);
+      };
+    };
+    EXPECT_EQ(data::streamPairBatches(st, 1, 1, keep(batched)).pairs, t.pairs) << n;
+    ASSERT_EQ(single.size(), size_t(n - n / 7 - n / 5 + n / 35)) << n;
+    EXPECT_EQ(batched, single) << n;
+    for (size_t b = 0; b < sizes.size(); ++b)
+      EXPECT_EQ(sizes[b], b + 1 < sizes.size() ? 256 : single.size() - 256 * b) << n;
+
+    data::collectPairs(st, 1, 1);
+    const std::vector<int32_t> numbers = data::pairCaseNumbers(st, 1, 1);
+    data::walkStore(st.data.store, numbers,
+                    [&](int32_t k, double x, double y) { stored.emplace_back(k, x, y); });
+    data::walkStoreBatches(st.data.store, numbers, keep(storedBatches));
+    EXPECT_EQ(stored, single) << n;
+    EXPECT_EQ(storedBatches, single) << n;
   }
 }
 

@@ -64,18 +64,28 @@ TEST(OneWayF, RangeFilterOfOnewayOnly) {
 
 // 250 groups are held; a 251st distinct value sets tooMany and its pairs enter
 // no record, not even the total, while pairs of known groups still count.
+// Whole codes 0..255 find their group by index, other values by a search: the
+// limit holds on both paths and across them.
 TEST(BuildGroups, TwoHundredFiftyGroupsAtMost) {
-  for (int distinct : {250, 251}) {
-    std::vector<std::pair<double, double>> pairs;
-    for (int g = 1; g <= distinct; ++g) pairs.push_back({double(g), 1.0});
-    pairs.push_back({1.0, 3.0});
-    procedures::GroupSet set;
-    procedures::buildGroups(set, storeOfPairs(pairs), {});
-    EXPECT_EQ(set.count, 250) << distinct;
-    EXPECT_EQ(set.tooMany, distinct == 251) << distinct;
-    EXPECT_EQ(set.total.n, 251) << distinct;
-    EXPECT_EQ(set.groups[0].n, 2) << distinct;
-  }
+  const struct {
+    const char* path;
+    double (*key)(int g);
+  } keys[] = {{"indexed codes", [](int g) { return double(g); }},
+              {"searched values", [](int g) { return g + 0.5; }},
+              {"both", [](int g) { return g % 2 ? double(g) : g + 0.5; }}};
+  for (const auto& k : keys)
+    for (int distinct : {250, 251}) {
+      std::vector<std::pair<double, double>> pairs;
+      for (int g = 1; g <= distinct; ++g) pairs.push_back({k.key(g), 1.0});
+      pairs.push_back({k.key(1), 3.0});
+      procedures::GroupSet set;
+      procedures::buildGroups(set, storeOfPairs(pairs), {});
+      const std::string what = std::string(k.path) + ", " + std::to_string(distinct);
+      EXPECT_EQ(set.count, 250) << what;
+      EXPECT_EQ(set.tooMany, distinct == 251) << what;
+      EXPECT_EQ(set.total.n, 251) << what;
+      EXPECT_EQ(set.groups[0].n, 2) << what;
+    }
   const procedures::OneWayResults r = procedures::computeOneWay(
       storeOfPairs([] {
         std::vector<std::pair<double, double>> p;
@@ -84,6 +94,26 @@ TEST(BuildGroups, TwoHundredFiftyGroupsAtMost) {
       }()),
       {}, 0);
   EXPECT_EQ(r.f, blank);
+}
+
+// Groups are values compared as numbers: -0 joins 0, and the last indexed code
+// (255) and the first searched one (256) each keep their own group, met again
+// after other groups; a set built again starts with no codes known.
+TEST(BuildGroups, IndexedAndSearchedKeysMeetTheirGroupsAgain) {
+  const core::ValueStore s = storeOfPairs(
+      {{0, 1}, {255, 2}, {256, 3}, {2.5, 4}, {-0.0, 5}, {256, 6}, {255, 7}, {2.5, 8}, {3, 9}});
+  procedures::GroupSet set;
+  for (int build = 1; build <= 2; ++build) {
+    procedures::buildGroups(set, s, {});
+    ASSERT_EQ(set.count, 5) << build;
+    const double keys[] = {0, 255, 256, 2.5, 3};
+    const double sums[] = {6, 9, 9, 12, 9};
+    for (int g = 0; g < 5; ++g) {
+      EXPECT_EQ(set.groups[size_t(g)].key, keys[g]) << build;
+      EXPECT_EQ(set.groups[size_t(g)].sum, sums[g]) << build;
+    }
+    EXPECT_EQ(set.total.n, 9) << build;
+  }
 }
 
 // String keys: grouped by their 8 stored bytes, ordered as those bytes read as

@@ -10,7 +10,7 @@ namespace testing_support {
 inline void runOnStoredPairs(core::ProgramState& st, data::StreamedProcedure procedure) {
   const core::ValueStore& store = st.data.store;
   const data::PairAccumulation acc = procedure(st);
-  data::walkStore(store, {}, acc.add);
+  data::walkStoreBatches(store, {}, acc.add);
   acc.write(st, data::tallyOfStore(store),
             [&store](const data::PairVisit& visit) { data::walkStore(store, {}, visit); });
 }
