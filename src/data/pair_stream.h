@@ -31,38 +31,67 @@ int pairVariableY(const core::ProgramState& st, int y);
 // (with string variables allowed: a memo field).
 bool pairReadable(const core::ProgramState& st, int x, int y);
 
-// Walks the pairs of X-list position x and Y-list position y: visit(case
-// number, x value, y value) for each selected, complete case, in the data
-// set's order, until it returns false (the case number counts from 1 and
-// leaves out deleted records; in keyboard mode it is the row); oneMissing()
-// for a keyboard row that has only one of its two values. Keyboard data are
-// not filtered by the selection.
-template <class Visit, class OneMissing>
-void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
-                      OneMissing&& oneMissing) {
+// A pair of variables by their places in the X and Y lists.
+struct ListPair {
+  int x, y;
+};
+
+// Walks the pairs of several list pairs in one reading of the cases:
+// visit(k, case number, x value, y value) for pair k of `pairs` and each
+// selected case complete for it, in the data set's order, until a visit
+// returns false (the case number counts from 1 and leaves out deleted
+// records; in keyboard mode it is the row); oneMissing(k) for a keyboard row
+// that has only one of pair k's two values. Keyboard data are not filtered by
+// the selection.
+template <class Pairs, class Visit, class OneMissing>
+void forEachValidPairOf(core::ProgramState& st, const Pairs& pairs, Visit&& visit,
+                        OneMissing&& oneMissing) {
   auto& d = st.data;
-  const int vx = pairVariableX(st, x), vy = pairVariableY(st, y);
   if (st.keyboardMode) {
-    for (int r = 1; r <= core::keyboardRows; ++r) {
-      const double a = d.keyboard.rows[size_t(r)][size_t(vx - core::keyboardVar1)];
-      const double b = d.keyboard.rows[size_t(r)][size_t(vy - core::keyboardVar1)];
-      const bool ma = a == core::systemMissing, mb = b == core::systemMissing;
-      if (!ma && !mb) {
-        if (!visit(int32_t(r), a, b)) return;
-      } else if (ma != mb) {
-        oneMissing();
+    for (int r = 1; r <= core::keyboardRows; ++r)
+      for (size_t k = 0; k < pairs.size(); ++k) {
+        const int vx = pairVariableX(st, pairs[k].x), vy = pairVariableY(st, pairs[k].y);
+        const double a = d.keyboard.rows[size_t(r)][size_t(vx - core::keyboardVar1)];
+        const double b = d.keyboard.rows[size_t(r)][size_t(vy - core::keyboardVar1)];
+        const bool ma = a == core::systemMissing, mb = b == core::systemMissing;
+        if (!ma && !mb) {
+          if (!visit(k, int32_t(r), a, b)) return;
+        } else if (ma != mb) {
+          oneMissing(k);
+        }
       }
-    }
     return;
   }
+  // Under listwise deletion a case enters every pair or none: its lists are
+  // looked at once, not once for each pair.
+  const bool listwise = !st.options.missingPairwise;
   forEachSelectedCase(st, [&](int r) {
+    if (listwise && !isCaseCompleteInLists(st, r)) return true;
     // A row's case number counts the cases read before its block and the
     // rows before it, leaving out deleted records.
     const auto& block = d.block;
-    return !isCaseComplete(st, r, x, y) ||
-           visit(block.casesRead - block.deletedSkipped - block.rowsFilled + r, block.slot(r, vx),
-                 block.slot(r, vy));
+    const int32_t number = block.casesRead - block.deletedSkipped - block.rowsFilled + r;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      const int x = pairs[k].x, y = pairs[k].y;
+      if ((listwise || isCaseComplete(st, r, x, y)) &&
+          !visit(k, number, block.slot(r, d.xList.vars[size_t(x)]),
+                 block.slot(r, d.yList.vars[size_t(y)])))
+        return false;
+    }
+    return true;
   });
+}
+
+// Walks the pairs of X-list position x and Y-list position y: visit(case
+// number, x value, y value) and oneMissing() as forEachValidPairOf does for
+// one pair.
+template <class Visit, class OneMissing>
+void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
+                      OneMissing&& oneMissing) {
+  forEachValidPairOf(
+      st, std::array<ListPair, 1>{{{x, y}}},
+      [&](size_t, int32_t number, double a, double b) { return visit(number, a, b); },
+      [&](size_t) { oneMissing(); });
 }
 
 // A pair's visitor: case number, x, y.

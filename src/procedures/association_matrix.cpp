@@ -4,7 +4,9 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "core/estimator_table.h"
 #include "data/analysis_checks.h"
@@ -84,27 +86,103 @@ struct StreamedCell {
   bool counted = false;  // false: a value found no room in the table, the pair must be collected
 };
 
-StreamedCell streamCell(core::ProgramState& st, int code, int row, int column,
-                        PairCoefficientWork& work) {
-  StreamedCell c;
+// The cells one reading of the cases counts together, at most: each holds a
+// table of 250 by 250 counts (250 KB).
+constexpr size_t cellsPerReading = 8;
+
+// A cell to be counted by the next reading, and its table.
+struct CellUnderWay {
+  data::ListPair pair;
+  StreamedCell cell;
+  CrosstabTable table;
   bool full = false;
-  startCrosstab(work.table);
-  c.pairs = data::streamPairBatches(st, row, column, [&](std::span<const data::PairValue> pairs) {
-              if (code == Pearson) {
-                data::addBatch(c.sums, pairs, addPair);
-                return;
-              }
-              for (const data::PairValue& p : pairs) {
-                if (full) break;
-                full = !addCrosstabPair(work.table, p.x, p.y, false);
-              }
-            }).pairs;
-  c.counted = code == Pearson || (!full && !tableFull(work.table));
-  if (c.counted && code != Pearson) {
-    sortCrosstab(work.table);
-    c.counts = countConcordance(work.table);
+};
+
+// Counts the cells in one reading of the cases, each as a reading of its own
+// pair would: Pearson's sums, or the table and then its concordance counts.
+// Without `read` nothing is read: the counts of no pairs, as for a pair whose
+// variables are not read.
+void streamCells(core::ProgramState& st, int code, std::vector<CellUnderWay>& cells, bool read) {
+  std::vector<data::ListPair> pairs;
+  for (CellUnderWay& c : cells) {
+    if (code != Pearson) startCrosstab(c.table);
+    pairs.push_back(c.pair);
   }
-  return c;
+  if (read) {
+    data::forEachValidPairOf(
+        st, pairs,
+        [&](size_t k, int32_t, double a, double b) {
+          CellUnderWay& c = cells[k];
+          ++c.cell.pairs;
+          if (code == Pearson) addPair(c.cell.sums, a, b);
+          else if (!c.full) c.full = !addCrosstabPair(c.table, a, b, false);
+          return true;
+        },
+        [](size_t) {});
+    data::showPairWait(st);
+  }
+  for (CellUnderWay& c : cells) {
+    c.cell.counted = code == Pearson || (!c.full && !tableFull(c.table));
+    if (c.cell.counted && code != Pearson) {
+      sortCrosstab(c.table);
+      c.cell.counts = countConcordance(c.table);
+    }
+  }
+}
+
+// The cells of the matrix in the order they are printed, by their list
+// positions: column groups, their rows, the row's columns.
+std::vector<data::ListPair> printOrder(const core::ProgramState& st, int perLine) {
+  std::vector<data::ListPair> order;
+  const int columns = st.data.yList.count;
+  for (int first = 1; first <= columns; first += perLine)
+    for (int row = 1; row <= st.data.xList.count; ++row)
+      for (int j = first; j <= std::min(first + perLine - 1, columns); ++j) order.push_back({row, j});
+  return order;
+}
+
+// The cells counted ahead of their turn, by list positions, and where the
+// next reading starts looking for cells to count.
+struct CellsAhead {
+  std::vector<data::ListPair> order;
+  size_t next = 0;
+  std::map<std::pair<int, int>, StreamedCell> counted;
+};
+
+// The streamed cell at (row, column): counted by an earlier reading, or by a
+// reading now that also counts the cells after it in print order that will
+// need one - up to cellsPerReading of them, leaving out those whose pair is
+// not read and those that will be the transposed of a cell before them.
+StreamedCell streamCell(core::ProgramState& st, int code, int row, int column, CellsAhead& ahead,
+                        const std::map<std::pair<int, int>, StreamedCell>& streamed) {
+  if (const auto found = ahead.counted.find({row, column}); found != ahead.counted.end()) {
+    StreamedCell c = found->second;
+    ahead.counted.erase(found);
+    return c;
+  }
+  const auto& d = st.data;
+  while (ahead.next < ahead.order.size() &&
+         (ahead.order[ahead.next].x != row || ahead.order[ahead.next].y != column))
+    ++ahead.next;
+  std::vector<CellUnderWay> cells;
+  std::set<std::pair<int, int>> planned;  // by variables
+  for (size_t q = ahead.next; q < ahead.order.size() && cells.size() < cellsPerReading; ++q) {
+    const data::ListPair p = ahead.order[q];
+    const int xv = variableAt(d.xList, p.x), yv = variableAt(d.yList, p.y);
+    const bool first = q == ahead.next;
+    if (!first && (!data::pairReadable(st, p.x, p.y) || streamed.count({yv, xv}) ||
+                   streamed.count({xv, yv}) || planned.count({yv, xv}) || planned.count({xv, yv})))
+      continue;
+    planned.insert({xv, yv});
+    cells.emplace_back();
+    cells.back().pair = p;
+  }
+  const bool read = data::pairReadable(st, row, column);
+  if (!read) cells.resize(1);
+  streamCells(st, code, cells, read);
+  for (size_t k = 1; k < cells.size(); ++k)
+    ahead.counted[{cells[k].pair.x, cells[k].pair.y}] = cells[k].cell;
+  return cells.front().cell;
 }
 
 // The cell of (y, x) from that of (x, y): the same pairs with their values
@@ -161,6 +239,9 @@ void runAssociationMatrix(core::ProgramState& st) {
   st.memory.mark = mark;
   PairCoefficientWork work;
   std::map<std::pair<int, int>, StreamedCell> streamed;  // by (row, column) variable
+  const int perLine = std::max(o.outputWidth / 11 - 1, 1);
+  CellsAhead ahead;
+  ahead.order = printOrder(st, perLine);
   // Pairs beyond the budget go to disk: sorted by x, then y, where counts need
   // no more; as collected for the correlations, whose sums follow that order.
   st.data.store.runColumn = 1;
@@ -168,7 +249,6 @@ void runAssociationMatrix(core::ProgramState& st) {
 
   writeReportLine(st, std::string("ASSOCIATION MATRIX: ") + associationName(code));
   data::writeSelectionHeader(st);
-  const int perLine = std::max(o.outputWidth / 11 - 1, 1);
   const int columns = d.yList.count;
   for (int first = 1; first <= columns && !st.abortFlag; first += perLine) {
     const int last = std::min(first + perLine - 1, columns);
@@ -194,7 +274,7 @@ void runAssociationMatrix(core::ProgramState& st) {
           const int yv = variableAt(d.yList, j);
           const auto before = streamed.find({yv, xv});
           const StreamedCell c = before != streamed.end() ? transposed(before->second)
-                                                          : streamCell(st, code, row, j, work);
+                                                          : streamCell(st, code, row, j, ahead, streamed);
           if (c.counted) {
             cell = cellOfStreamed(code, c, same, o.twoTailed != 0);
             if (!st.abortFlag) streamed.emplace(std::pair{xv, yv}, c);
