@@ -13,6 +13,7 @@
 #include "numeric/distributions.h"
 #include "procedures/blank_rounding.h"
 #include "procedures/pair_lanes.h"
+#include "procedures/same_case_sums.h"
 #include "procedures/significance_marks.h"
 #include "procedures/tails.h"
 #include "report/indicator.h"
@@ -109,52 +110,87 @@ struct CountingCell {
   int32_t xAt, yAt;
 };
 
+// Each variable of the lists once: under listwise deletion a case missing any
+// of them is left out.
+std::vector<int> listedVariables(const core::DataState& d) {
+  std::vector<int> vars;
+  for (const core::VarList* list : {&d.xList, &d.yList})
+    for (int i = 1; i <= list->count; ++i)
+      if (std::find(vars.begin(), vars.end(), list->vars[size_t(i)]) == vars.end())
+        vars.push_back(list->vars[size_t(i)]);
+  return vars;
+}
+
+// The sums of the cells of two numeric variables: kept per variable while
+// every cell has taken the same cases (always under listwise deletion), per
+// cell from the first case that some cells take and others do not.
+struct NumericCells {
+  std::vector<size_t> cells;
+  SameCaseSums same;
+  PairLanes lanes;
+  bool sameCases = true;
+};
+
+void addNumericCell(NumericCells& n, size_t cell, int32_t xAt, int32_t yAt) {
+  n.cells.push_back(cell);
+  addSameCasePair(n.same, xAt, yAt);
+  addLane(n.lanes, xAt, yAt);
+}
+
+void addNumericCase(NumericCells& n, const double* values, const char* present, bool allPresent) {
+  if (n.sameCases) {
+    if (allPresent) return addSameCase(n.same, values);
+    for (size_t k = 0; k < n.cells.size(); ++k) setLaneSums(n.lanes, k, sameCasePairSums(n.same, k));
+    n.sameCases = false;
+  }
+  addCase(n.lanes, values, present, allPresent);
+}
+
+PairSums numericCellSums(const NumericCells& n, size_t k) {
+  return n.sameCases ? sameCasePairSums(n.same, k) : laneSums(n.lanes, k);
+}
+
 }  // namespace
 
 void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
   const auto& d = st.data;
   const BlockVariables& v = b.variables;
   const bool pairwise = st.options.missingPairwise != 0;
+  const std::vector<int> listed = listedVariables(d);
   const std::vector<CellPlan> plan = planCells(b);
   const BlockReading reading = blockReading(v);
-  PairLanes lanes;
-  std::vector<size_t> laneCells;
+  NumericCells numeric;
   std::vector<CountingCell> counting;
   for (int i = 0; i < b.rows; ++i)
     for (int j = 0; j < b.columns; ++j) {
       const size_t k = size_t(i * b.columns + j);
       const int32_t xAt = reading.rowAt[size_t(i)], yAt = reading.columnAt[size_t(j)];
       if (plan[k].kind == CellPlan::Mirror) continue;
-      if (v.rowNumeric[size_t(i)] && v.columnNumeric[size_t(j)]) {
-        addLane(lanes, xAt, yAt);
-        laneCells.push_back(k);
-      } else {
-        counting.push_back({k, xAt, yAt});
-      }
+      if (v.rowNumeric[size_t(i)] && v.columnNumeric[size_t(j)]) addNumericCell(numeric, k, xAt, yAt);
+      else counting.push_back({k, xAt, yAt});
     }
   std::vector<double> values(reading.vars.size());
-  std::vector<char> present(reading.vars.size());
+  std::vector<char> present(reading.vars.size(), 1);
   data::forEachSelectedCase(st, [&](int r) {
-    if (!pairwise) {
-      for (int i = 1; i <= d.xList.count; ++i)
-        if (data::isMissingValue(st, d.xList.vars[size_t(i)], d.block.slot(r, d.xList.vars[size_t(i)])))
-          return true;
-      for (int j = 1; j <= d.yList.count; ++j)
-        if (data::isMissingValue(st, d.yList.vars[size_t(j)], d.block.slot(r, d.yList.vars[size_t(j)])))
-          return true;
-    }
     bool allPresent = true;
-    for (size_t s = 0; s < reading.vars.size(); ++s) {
-      values[s] = d.block.slot(r, reading.vars[s]);
-      present[s] = !data::isMissingValue(st, reading.vars[s], values[s]);
-      allPresent = allPresent && present[s];
+    if (!pairwise) {
+      for (int var : listed)
+        if (data::isMissingValue(st, var, d.block.slot(r, var))) return true;
+      // The block's variables are listed: all present.
+      for (size_t s = 0; s < reading.vars.size(); ++s) values[s] = d.block.slot(r, reading.vars[s]);
+    } else {
+      for (size_t s = 0; s < reading.vars.size(); ++s) {
+        values[s] = d.block.slot(r, reading.vars[s]);
+        present[s] = !data::isMissingValue(st, reading.vars[s], values[s]);
+        allPresent = allPresent && present[s];
+      }
     }
     for (const CountingCell& c : counting)
       if (present[size_t(c.xAt)] && present[size_t(c.yAt)]) ++b.cells[c.cell].count;
-    addCase(lanes, values.data(), present.data(), allPresent);
+    addNumericCase(numeric, values.data(), present.data(), allPresent);
     return true;
   });
-  for (size_t lane = 0; lane < laneCells.size(); ++lane) b.cells[laneCells[lane]] = laneSums(lanes, lane);
+  for (size_t k = 0; k < numeric.cells.size(); ++k) b.cells[numeric.cells[k]] = numericCellSums(numeric, k);
   for (size_t k = 0; k < plan.size(); ++k)
     if (plan[k].kind == CellPlan::Mirror) b.cells[k] = mirrored(b.cells[plan[k].mirrorOf]);
   report::showIndicator(st, "", st.screen.colours.statusAttr);

@@ -82,4 +82,20 @@ PairSums laneSums(const PairLanes& l, size_t lane) {
   return s;
 }
 
+void setLaneSums(PairLanes& l, size_t lane, const PairSums& s) {
+  PairSumsPack& p = l.packs[lane / 2];
+  const int k = int(lane % 2);
+  p.count[k] = s.count;
+  p.originX[k] = s.originX;
+  p.originY[k] = s.originY;
+  p.meanX[k] = s.meanX;
+  p.meanY[k] = s.meanY;
+  p.ssX[k] = s.ssX;
+  p.ssY[k] = s.ssY;
+  p.spXY[k] = s.spXY;
+  p.xVaries[k] = s.xVaries ? -1 : 0;
+  p.yVaries[k] = s.yVaries ? -1 : 0;
+  l.allStarted = false;  // the next case that is not whole looks again
+}
+
 }  // namespace procedures

@@ -37,5 +37,7 @@ size_t addLane(PairLanes& l, int32_t xAt, int32_t yAt);
 void addCase(PairLanes& l, const double* values, const char* present, bool allPresent);
 
 PairSums laneSums(const PairLanes& l, size_t lane);
+// Gives a lane the sums of the pairs it took elsewhere.
+void setLaneSums(PairLanes& l, size_t lane, const PairSums& s);
 
 }  // namespace procedures
