@@ -1,7 +1,7 @@
 // The sums of many pairs of variables side by side, two pairs to a pack of
 // doubles: a case that every pair takes is added to two pairs at a time with
-// packed arithmetic (SSE2 on any x86-64). Each lane ends with the sums addPair
-// gives the same pairs, to the bit.
+// packed arithmetic (SSE2 on any x86-64), one that some pairs leave out lane
+// by lane. Each lane ends with the sums addPair gives the same pairs, to the bit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
