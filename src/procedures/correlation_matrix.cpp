@@ -12,6 +12,8 @@
 #include "data/value_store.h"
 #include "numeric/distributions.h"
 #include "procedures/blank_rounding.h"
+#include "procedures/pair_lanes.h"
+#include "procedures/same_case_sums.h"
 #include "procedures/significance_marks.h"
 #include "procedures/tails.h"
 #include "report/indicator.h"
@@ -48,10 +50,10 @@ BlockVariables blockVariables(const core::ProgramState& st, const CorrelationBlo
   return v;
 }
 
-// How a cell is counted: on its own, as a variable with itself (the sums of
-// one variable, which are those of the pair (x, x) to the bit), or as the
-// mirror of the cell of the same two variables the other way round, counted
-// earlier in the block.
+// How a cell is counted: on its own, as a variable with itself (the pair
+// (x, x), whose y sums and cross-products repeat the x sums to the bit), or
+// as the mirror of the cell of the same two variables the other way round,
+// counted earlier in the block.
 struct CellPlan {
   enum Kind : uint8_t { Own, Self, Mirror } kind = Own;
   size_t mirrorOf = 0;
@@ -82,75 +84,119 @@ std::vector<CellPlan> planCells(const CorrelationBlock& b) {
   return plan;
 }
 
-// The sums of the pair (x, x): addPair's sums of x, which the y sums and the
-// cross-products repeat.
-inline void addSelf(PairSums& s, double x) {
-  if (s.count == 0) s.originX = x;
-  s.xVaries = s.xVaries || x != s.originX;
-  x -= s.originX;
-  const double n = s.count + 1;
-  const double dx = x - s.meanX;
-  s.meanX += dx / n;
-  s.ssX += dx * (x - s.meanX);
-  ++s.count;
+// Where each variable of a block stands among the values a case gives it:
+// every variable once, whether it is a row, a column or both.
+struct BlockReading {
+  std::vector<int> vars;
+  std::vector<int32_t> rowAt, columnAt;
+};
+
+BlockReading blockReading(const BlockVariables& v) {
+  BlockReading r;
+  const auto at = [&r](int var) {
+    const auto found = std::find(r.vars.begin(), r.vars.end(), var);
+    if (found != r.vars.end()) return int32_t(found - r.vars.begin());
+    r.vars.push_back(var);
+    return int32_t(r.vars.size() - 1);
+  };
+  for (int var : v.rowVars) r.rowAt.push_back(at(var));
+  for (int var : v.columnVars) r.columnAt.push_back(at(var));
+  return r;
 }
 
-void finishSelf(PairSums& s) {
-  s.originY = s.originX;
-  s.meanY = s.meanX;
-  s.ssY = s.spXY = s.ssX;
-  s.yVaries = s.xVaries;
+// A cell of a variable that is not numeric: it only counts its cases.
+struct CountingCell {
+  size_t cell;
+  int32_t xAt, yAt;
+};
+
+// Each variable of the lists once: under listwise deletion a case missing any
+// of them is left out.
+std::vector<int> listedVariables(const core::DataState& d) {
+  std::vector<int> vars;
+  for (const core::VarList* list : {&d.xList, &d.yList})
+    for (int i = 1; i <= list->count; ++i)
+      if (std::find(vars.begin(), vars.end(), list->vars[size_t(i)]) == vars.end())
+        vars.push_back(list->vars[size_t(i)]);
+  return vars;
 }
 
-// One pass over the cases into the block's cells. A cell takes the cases that
-// are complete for its pair (both values present; under listwise every listed
-// variable present); only cells of two numeric variables add to their sums.
+// The sums of the cells of two numeric variables: kept per variable while
+// every cell has taken the same cases (always under listwise deletion), per
+// cell from the first case that some cells take and others do not.
+struct NumericCells {
+  std::vector<size_t> cells;
+  SameCaseSums same;
+  PairLanes lanes;
+  bool sameCases = true;
+};
+
+void addNumericCell(NumericCells& n, size_t cell, int32_t xAt, int32_t yAt) {
+  n.cells.push_back(cell);
+  addSameCasePair(n.same, xAt, yAt);
+  addLane(n.lanes, xAt, yAt);
+}
+
+void addNumericCase(NumericCells& n, const double* values, const char* present, bool allPresent) {
+  if (n.sameCases) {
+    if (allPresent) return addSameCase(n.same, values);
+    for (size_t k = 0; k < n.cells.size(); ++k) setLaneSums(n.lanes, k, sameCasePairSums(n.same, k));
+    n.sameCases = false;
+  }
+  addCase(n.lanes, values, present, allPresent);
+}
+
+PairSums numericCellSums(const NumericCells& n, size_t k) {
+  return n.sameCases ? sameCasePairSums(n.same, k) : laneSums(n.lanes, k);
+}
+
+}  // namespace
+
 void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
   const auto& d = st.data;
   const BlockVariables& v = b.variables;
   const bool pairwise = st.options.missingPairwise != 0;
+  const std::vector<int> listed = listedVariables(d);
   const std::vector<CellPlan> plan = planCells(b);
-  std::vector<double> x(size_t(b.rows)), y(size_t(b.columns));
-  std::vector<char> rowValid(size_t(b.rows)), columnValid(size_t(b.columns));
-  data::forEachSelectedCase(st, [&](int r) {
-    if (!pairwise) {
-      for (int i = 1; i <= d.xList.count; ++i)
-        if (data::isMissingValue(st, d.xList.vars[size_t(i)], d.block.slot(r, d.xList.vars[size_t(i)])))
-          return true;
-      for (int j = 1; j <= d.yList.count; ++j)
-        if (data::isMissingValue(st, d.yList.vars[size_t(j)], d.block.slot(r, d.yList.vars[size_t(j)])))
-          return true;
-    }
-    for (int i = 0; i < b.rows; ++i) {
-      x[size_t(i)] = d.block.slot(r, v.rowVars[size_t(i)]);
-      rowValid[size_t(i)] = !data::isMissingValue(st, v.rowVars[size_t(i)], x[size_t(i)]);
-    }
+  const BlockReading reading = blockReading(v);
+  NumericCells numeric;
+  std::vector<CountingCell> counting;
+  for (int i = 0; i < b.rows; ++i)
     for (int j = 0; j < b.columns; ++j) {
-      y[size_t(j)] = d.block.slot(r, v.columnVars[size_t(j)]);
-      columnValid[size_t(j)] = !data::isMissingValue(st, v.columnVars[size_t(j)], y[size_t(j)]);
+      const size_t k = size_t(i * b.columns + j);
+      const int32_t xAt = reading.rowAt[size_t(i)], yAt = reading.columnAt[size_t(j)];
+      if (plan[k].kind == CellPlan::Mirror) continue;
+      if (v.rowNumeric[size_t(i)] && v.columnNumeric[size_t(j)]) addNumericCell(numeric, k, xAt, yAt);
+      else counting.push_back({k, xAt, yAt});
     }
-    for (int i = 0; i < b.rows; ++i) {
-      if (!rowValid[size_t(i)]) continue;
-      const size_t first = size_t(i * b.columns);
-      CorrelationCell* cell = &b.cells[first];
-      const bool rowNumeric = v.rowNumeric[size_t(i)];
-      for (int j = 0; j < b.columns; ++j, ++cell) {
-        if (!columnValid[size_t(j)]) continue;
-        const CellPlan::Kind kind = plan[first + size_t(j)].kind;
-        if (kind == CellPlan::Mirror) continue;
-        if (!rowNumeric || !v.columnNumeric[size_t(j)]) ++cell->count;
-        else if (kind == CellPlan::Self) addSelf(*cell, x[size_t(i)]);
-        else addPair(*cell, x[size_t(i)], y[size_t(j)]);
+  std::vector<double> values(reading.vars.size());
+  std::vector<char> present(reading.vars.size(), 1);
+  data::forEachSelectedCase(st, [&](int r) {
+    bool allPresent = true;
+    if (!pairwise) {
+      for (int var : listed)
+        if (data::isMissingValue(st, var, d.block.slot(r, var))) return true;
+      // The block's variables are listed: all present.
+      for (size_t s = 0; s < reading.vars.size(); ++s) values[s] = d.block.slot(r, reading.vars[s]);
+    } else {
+      for (size_t s = 0; s < reading.vars.size(); ++s) {
+        values[s] = d.block.slot(r, reading.vars[s]);
+        present[s] = !data::isMissingValue(st, reading.vars[s], values[s]);
+        allPresent = allPresent && present[s];
       }
     }
+    for (const CountingCell& c : counting)
+      if (present[size_t(c.xAt)] && present[size_t(c.yAt)]) ++b.cells[c.cell].count;
+    addNumericCase(numeric, values.data(), present.data(), allPresent);
     return true;
   });
-  for (size_t k = 0; k < plan.size(); ++k) {
-    if (plan[k].kind == CellPlan::Self) finishSelf(b.cells[k]);
+  for (size_t k = 0; k < numeric.cells.size(); ++k) b.cells[numeric.cells[k]] = numericCellSums(numeric, k);
+  for (size_t k = 0; k < plan.size(); ++k)
     if (plan[k].kind == CellPlan::Mirror) b.cells[k] = mirrored(b.cells[plan[k].mirrorOf]);
-  }
   report::showIndicator(st, "", st.screen.colours.statusAttr);
 }
+
+namespace {
 
 void writeCrossProducts(core::ProgramState& st, const CorrelationResults& res) {
   const auto& vars = st.data.dict.variables;

@@ -36,6 +36,12 @@ struct CorrelationBlock {
   }
 };
 
+// One pass over the cases into the block's cells (cleared, its variables set).
+// A cell takes the cases that are complete for its pair (both values present;
+// under listwise deletion every listed variable present); only cells of two
+// numeric variables add to their sums, the others count their cases.
+void accumulateBlock(core::ProgramState& st, CorrelationBlock& block);
+
 // What one cell prints. r and p (tails applied) are blankValue when the cell has
 // no correlation (a variable takes one value only, the cross-product sum is 0,
 // or a variable is not numeric); the cross-product sum and the covariance are

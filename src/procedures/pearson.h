@@ -18,7 +18,33 @@ struct PairSums {
   bool xVaries = false, yVaries = false;  // a value other than the first was met
 };
 
-// Adds one pair; inline, as the correlation matrix calls it for every cell of every case.
+// The updating formulas, shared by every sum of pairs so that each gets the
+// same bits for the same pairs. D is a double or a pack of doubles (vector
+// extension): a packed operation rounds each lane as the double one would.
+
+// A variable's n-th value x (less the origin) moves its mean; its deviations
+// from the mean before and after the move.
+template <class D>
+struct Deviations {
+  D before, after;
+};
+template <class D>
+inline Deviations<D> moveMean(D x, D n, D& mean) {
+  const D before = x - mean;
+  mean += before / n;
+  return {before, x - mean};
+}
+
+// The n-th pair (x, y), less the origin, into the means and sums.
+template <class D>
+inline void addDeviations(D x, D y, D n, D& meanX, D& meanY, D& ssX, D& ssY, D& spXY) {
+  const Deviations<D> dx = moveMean(x, n, meanX), dy = moveMean(y, n, meanY);
+  ssX += dx.before * dx.after;
+  ssY += dy.before * dy.after;
+  spXY += dx.before * dy.after;
+}
+
+// Adds one pair.
 inline void addPair(PairSums& s, double x, double y) {
   if (s.count == 0) {
     s.originX = x;
@@ -26,15 +52,8 @@ inline void addPair(PairSums& s, double x, double y) {
   }
   s.xVaries = s.xVaries || x != s.originX;
   s.yVaries = s.yVaries || y != s.originY;
-  x -= s.originX;
-  y -= s.originY;
   const double n = s.count + 1;
-  const double dx = x - s.meanX, dy = y - s.meanY;
-  s.meanX += dx / n;
-  s.meanY += dy / n;
-  s.ssX += dx * (x - s.meanX);
-  s.ssY += dy * (y - s.meanY);
-  s.spXY += dx * (y - s.meanY);
+  addDeviations(x - s.originX, y - s.originY, n, s.meanX, s.meanY, s.ssX, s.ssY, s.spXY);
   ++s.count;
 }
 

@@ -2,6 +2,7 @@
 // no coefficient.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,129 @@ TEST_F(CorrelationRun, SmallestSamplesInBothOrders) {
         EXPECT_EQ(r.find("P= .000"), std::string::npos) << r;
       }
     }
+}
+
+void expectSameSums(const procedures::PairSums& got, const procedures::PairSums& want, const std::string& what) {
+  EXPECT_EQ(got.count, want.count) << what;
+  EXPECT_EQ(got.originX, want.originX) << what;
+  EXPECT_EQ(got.originY, want.originY) << what;
+  EXPECT_EQ(got.meanX, want.meanX) << what;
+  EXPECT_EQ(got.meanY, want.meanY) << what;
+  EXPECT_EQ(got.ssX, want.ssX) << what;
+  EXPECT_EQ(got.ssY, want.ssY) << what;
+  EXPECT_EQ(got.spXY, want.spXY) << what;
+  EXPECT_EQ(got.xVaries, want.xVaries) << what;
+  EXPECT_EQ(got.yVaries, want.yVaries) << what;
+}
+
+// Cases of variables 1-8 holding random doubles of full precision, 9 a string
+// and 10 a constant; the system-missing value falls on about one value in six
+// and variable 3's own missing value on every fifth case, from case
+// missingFrom on.
+struct RandomCases {
+  static constexpr double ownMissing = 2.5;
+  std::vector<std::vector<double>> rows;
+
+  RandomCases(int cases, int missingFrom, double offset) {
+    std::mt19937_64 random(uint64_t(cases * 7 + missingFrom));
+    for (int c = 0; c < cases; ++c) {
+      std::vector<double> row;
+      for (int var = 1; var <= 8; ++var) {
+        const double x = double(random() >> 11) * 0x1p-53 * 100 + offset;
+        row.push_back(c >= missingFrom && random() % 6 == 0 ? core::systemMissing : x);
+      }
+      if (c >= missingFrom && c % 5 == 1) row[2] = ownMissing;
+      row.push_back(text8(c % 2 ? "ONE" : "OTHER"));
+      row.push_back(7 + offset);
+      rows.push_back(row);
+    }
+  }
+  static bool numeric(int var) { return var != 9; }
+  static std::vector<Variable> variables() {
+    std::vector<Variable> vars;
+    for (int var = 1; var <= 10; ++var)
+      vars.push_back({"V" + std::to_string(var), numeric(var) ? core::TypeNumber : core::TypeString, 2, ' '});
+    vars[2].missingValue = ownMissing;
+    return vars;
+  }
+  bool missing(size_t c, int var) const {
+    const double x = rows[c][size_t(var - 1)];
+    return x == core::systemMissing || (var == 3 && x == ownMissing);
+  }
+  // addPair over the cases complete for the pair, one at a time.
+  procedures::PairSums oneByOne(int rowVar, int columnVar, const std::vector<int16_t>& listed,
+                                bool pairwise) const {
+    procedures::PairSums s;
+    for (size_t c = 0; c < rows.size(); ++c) {
+      bool listedMissing = false;
+      for (int var : listed) listedMissing = listedMissing || missing(c, var);
+      if ((!pairwise && listedMissing) || missing(c, rowVar) || missing(c, columnVar)) continue;
+      if (!numeric(rowVar) || !numeric(columnVar)) ++s.count;
+      else procedures::addPair(s, rows[c][size_t(rowVar - 1)], rows[c][size_t(columnVar - 1)]);
+    }
+    return s;
+  }
+};
+
+// A block's sums, to the bit, are those of addPair taking each cell's cases
+// one by one (the pair (x, x) on the diagonal; the earlier cell's sums the
+// other way round for a pair met twice), whether the cases were summed per
+// variable, per cell or packed two cells at a time: with and without missing
+// values (from the first case or half way), under both deletions, on data far
+// from zero, for the smallest samples and for several blocks of cases.
+TEST_F(CorrelationRun, SumsAreThoseOfOnePairAtATime) {
+  struct Shape {
+    const char* name;
+    std::vector<int16_t> rows, columns;
+  };
+  const Shape shapes[] = {{"1x1", {1}, {2}},
+                          {"6x6 both lists", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+                          {"7x3 apart", {1, 2, 3, 4, 5, 6, 7}, {8, 9, 10}},
+                          {"overlapping, a string row", {9, 3, 1, 2}, {2, 5, 3, 10, 1}}};
+  const int none = 1 << 30;
+  for (const Shape& shape : shapes)
+    for (int cases : {1, 2, 3, 41})
+      for (int missingFrom : {none, 0, cases / 2})
+        for (uint8_t pairwise : {0, 1})
+          for (double offset : {0.0, 1e6}) {
+            const RandomCases data(cases, missingFrom, offset);
+            startOver();
+            dataSet(RandomCases::variables(), data.rows);
+            fx->lists(shape.rows, shape.columns);
+            fx->st->options.missingPairwise = pairwise;
+            procedures::CorrelationBlock b;
+            b.rows = int(shape.rows.size());
+            b.columns = int(shape.columns.size());
+            for (int var : shape.rows) {
+              b.variables.rowVars.push_back(var);
+              b.variables.rowNumeric.push_back(RandomCases::numeric(var));
+            }
+            for (int var : shape.columns) {
+              b.variables.columnVars.push_back(var);
+              b.variables.columnNumeric.push_back(RandomCases::numeric(var));
+            }
+            b.cells.assign(size_t(b.rows * b.columns), {});
+            procedures::accumulateBlock(*fx->st, b);
+
+            std::vector<int16_t> listed = shape.rows;
+            listed.insert(listed.end(), shape.columns.begin(), shape.columns.end());
+            for (size_t k = 0; k < b.cells.size(); ++k) {
+              const int rowVar = shape.rows[k / shape.columns.size()];
+              const int columnVar = shape.columns[k % shape.columns.size()];
+              bool metBefore = false;
+              for (size_t k2 = 0; k2 < k; ++k2)
+                metBefore = metBefore || (rowVar != columnVar &&
+                                          shape.rows[k2 / shape.columns.size()] == columnVar &&
+                                          shape.columns[k2 % shape.columns.size()] == rowVar);
+              expectSameSums(b.cells[k],
+                             metBefore ? procedures::mirrored(data.oneByOne(columnVar, rowVar, listed, pairwise))
+                                       : data.oneByOne(rowVar, columnVar, listed, pairwise),
+                             std::string(shape.name) + ", " + std::to_string(cases) + " cases, missing from " +
+                                 std::to_string(missingFrom) + (pairwise ? ", pairwise, " : ", listwise, ") +
+                                 std::to_string(offset) + ", cell " + std::to_string(rowVar) + "-" +
+                                 std::to_string(columnVar));
+            }
+          }
 }
 
 // Too little memory for a block's arrays: the message and no matrix.

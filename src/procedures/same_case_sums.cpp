@@ -1,0 +1,67 @@
+#include "procedures/same_case_sums.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace procedures {
+
+namespace {
+
+int32_t variableLane(SameCaseSums& s, int32_t at) {
+  const auto found = std::find(s.laneAt.begin(), s.laneAt.end(), at);
+  if (found != s.laneAt.end()) return int32_t(found - s.laneAt.begin());
+  const size_t lane = s.laneAt.size();
+  s.laneAt.push_back(at);
+  // The spare lane of a new pack reads the value of its first lane.
+  if (lane % 2 == 0) s.packs.push_back({.at = {at, at}});
+  s.packs.back().at[lane % 2] = at;
+  s.before.resize(2 * s.packs.size());
+  s.after.resize(2 * s.packs.size());
+  return int32_t(lane);
+}
+
+}  // namespace
+
+size_t addSameCasePair(SameCaseSums& s, int32_t xAt, int32_t yAt) {
+  s.pairs.push_back({variableLane(s, xAt), variableLane(s, yAt)});
+  s.spXY.push_back(0);
+  return s.pairs.size() - 1;
+}
+
+void addSameCase(SameCaseSums& s, const double* values) {
+  const double n = ++s.count;
+  if (n == 1)
+    for (VariableSumsPack& v : s.packs) v.origin = DoublePack{values[v.at[0]], values[v.at[1]]};
+  const DoublePack packedN = {n, n};
+  for (size_t p = 0; p < s.packs.size(); ++p) {
+    VariableSumsPack& v = s.packs[p];
+    const DoublePack x = {values[v.at[0]], values[v.at[1]]};
+    v.varies |= x != v.origin;
+    const Deviations<DoublePack> d = moveMean(x - v.origin, packedN, v.mean);
+    v.ss += d.before * d.after;
+    std::memcpy(&s.before[2 * p], &d.before, sizeof d.before);
+    std::memcpy(&s.after[2 * p], &d.after, sizeof d.after);
+  }
+  // addDeviations' cross-product: x's deviation before its mean moved, y's after.
+  for (size_t q = 0; q < s.pairs.size(); ++q)
+    s.spXY[q] += s.before[size_t(s.pairs[q].x)] * s.after[size_t(s.pairs[q].y)];
+}
+
+PairSums sameCasePairSums(const SameCaseSums& s, size_t pair) {
+  const int32_t x = s.pairs[pair].x, y = s.pairs[pair].y;
+  const VariableSumsPack &px = s.packs[size_t(x / 2)], &py = s.packs[size_t(y / 2)];
+  PairSums sums;
+  sums.count = int32_t(s.count);
+  sums.originX = px.origin[x % 2];
+  sums.originY = py.origin[y % 2];
+  sums.meanX = px.mean[x % 2];
+  sums.meanY = py.mean[y % 2];
+  sums.ssX = px.ss[x % 2];
+  sums.ssY = py.ss[y % 2];
+  sums.spXY = s.spXY[pair];
+  sums.xVaries = px.varies[x % 2] != 0;
+  sums.yVaries = py.varies[y % 2] != 0;
+  return sums;
+}
+
+}  // namespace procedures
