@@ -1,6 +1,8 @@
 // The groups formed by the codes of a grouping variable for the k-sample rank
 // tests: at most 250, created in the order the codes are met.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace procedures {
@@ -19,6 +21,10 @@ struct GroupTally {
 struct GroupTable {
   std::vector<GroupTally> groups;
   bool tooManyValues = false;  // a 251st code was met; its cases count nowhere
+  // Where whole codes 0..255 were last found among the groups (place + 1, 0
+  // for none), so the usual codes take no search. Only a hint: it is checked,
+  // so groups sorted since are still found.
+  std::array<int16_t, 256> placeOfCode{};
 
   // The group of a code, created while fewer than 250 exist; null (and
   // tooManyValues set) for a code beyond them.
