@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "../support/group_codes.h"
+
 namespace {
 
 using procedures::GroupTable;
@@ -15,13 +17,7 @@ using procedures::GroupTally;
 // 250 groups are made; a 251st code finds none and says so, whether the codes
 // are indexed, searched or both, while the codes met before are still found.
 TEST(GroupTable, TwoHundredFiftyGroupsOnEitherPath) {
-  const struct {
-    const char* path;
-    double (*code)(int g);
-  } kinds[] = {{"indexed", [](int g) { return double(g); }},
-               {"searched", [](int g) { return g + 0.5; }},
-               {"both", [](int g) { return g % 2 ? double(g) : g + 0.5; }}};
-  for (const auto& k : kinds)
+  for (const auto& k : testing_support::groupCodeKinds)
     for (int distinct : {250, 251}) {
       GroupTable t;
       for (int g = 1; g <= distinct; ++g) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../support/case_data.h"
+#include "../support/group_codes.h"
 #include "../support/value_stores.h"
 #include "procedures/means_oneway.h"
 
@@ -67,17 +68,11 @@ TEST(OneWayF, RangeFilterOfOnewayOnly) {
 // Whole codes 0..255 find their group by index, other values by a search: the
 // limit holds on both paths and across them.
 TEST(BuildGroups, TwoHundredFiftyGroupsAtMost) {
-  const struct {
-    const char* path;
-    double (*key)(int g);
-  } keys[] = {{"indexed codes", [](int g) { return double(g); }},
-              {"searched values", [](int g) { return g + 0.5; }},
-              {"both", [](int g) { return g % 2 ? double(g) : g + 0.5; }}};
-  for (const auto& k : keys)
+  for (const auto& k : testing_support::groupCodeKinds)
     for (int distinct : {250, 251}) {
       std::vector<std::pair<double, double>> pairs;
-      for (int g = 1; g <= distinct; ++g) pairs.push_back({k.key(g), 1.0});
-      pairs.push_back({k.key(1), 3.0});
+      for (int g = 1; g <= distinct; ++g) pairs.push_back({k.code(g), 1.0});
+      pairs.push_back({k.code(1), 3.0});
       procedures::GroupSet set;
       procedures::buildGroups(set, storeOfPairs(pairs), {});
       const std::string what = std::string(k.path) + ", " + std::to_string(distinct);
