@@ -39,6 +39,10 @@ TEST(LargeBlocks, AVectorGrowingPastTheLimitKeepsItsValues) {
 }
 
 TEST(LargeBlocks, AnImpossibleSizeFailsAsNewMust) {
+#if defined(__SANITIZE_ADDRESS__) || defined(ORDINEX_SANITIZED)
+  // The address sanitizer's allocator ends the program on such a size by design.
+  GTEST_SKIP() << "the address sanitizer aborts on an impossible size";
+#endif
   // Beyond any memory, and so near the largest size that rounding it up to
   // whole pages would wrap around.
   for (size_t bytes : {size_t(1) << 62, std::numeric_limits<size_t>::max() - 4096}) {
