@@ -35,6 +35,13 @@ int findOrAppend(std::vector<double>& values, std::vector<uint32_t>& totals,
   return at;
 }
 
+// Clears the counts of the rows made since the last clearing.
+void clearNewRows(CrosstabTable& t) {
+  for (; t.rowsCleared < t.rows(); ++t.rowsCleared)
+    std::fill_n(t.counts.get() + size_t(t.rowsCleared) * crosstabMaxCategories,
+                crosstabMaxCategories, 0u);
+}
+
 // Where each small whole code stands, after the values moved.
 void indexCodes(const std::vector<double>& values, std::array<int16_t, 256>& ofCode) {
   ofCode.fill(-1);
@@ -68,7 +75,8 @@ void startCrosstab(CrosstabTable& t) {
   t.columnValues.clear();
   t.rowTotals.clear();
   t.columnTotals.clear();
-  t.counts.assign(cellCount, 0);
+  if (!t.counts) t.counts = std::make_unique_for_overwrite<uint32_t[]>(cellCount);
+  t.rowsCleared = 0;
   t.pairCount = 0;
   t.rowOfCode.fill(-1);
   t.columnOfCode.fill(-1);
@@ -89,6 +97,7 @@ bool addCrosstabPair(CrosstabTable& t, double x, double y, bool interRater) {
   bool appended = false;
   const int i = findOrAppend(t.rowValues, t.rowTotals, t.rowOfCode, x, appended);
   if (i < 0) return false;
+  clearNewRows(t);
   if (appended && interRater) {
     // The columns may already be full while the rows are not: the new row
     // then stays without a column, as the rater's value has none.
@@ -100,6 +109,7 @@ bool addCrosstabPair(CrosstabTable& t, double x, double y, bool interRater) {
   if (appended && interRater) {
     bool also = false;
     findOrAppend(t.rowValues, t.rowTotals, t.rowOfCode, y, also);
+    clearNewRows(t);
   }
   t.count(i + 1, j + 1) += 1;
   t.rowTotals[size_t(i)] += 1;
@@ -125,8 +135,8 @@ void sortCrosstab(CrosstabTable& t) {
   selectionSort(t.rowValues, [&](size_t a, size_t b) {
     std::swap(t.rowValues[a], t.rowValues[b]);
     std::swap(t.rowTotals[a], t.rowTotals[b]);
-    auto rowA = t.counts.begin() + std::ptrdiff_t(a * crosstabMaxCategories);
-    auto rowB = t.counts.begin() + std::ptrdiff_t(b * crosstabMaxCategories);
+    uint32_t* rowA = t.counts.get() + a * crosstabMaxCategories;
+    uint32_t* rowB = t.counts.get() + b * crosstabMaxCategories;
     std::swap_ranges(rowA, rowA + crosstabMaxCategories, rowB);
   });
   indexCodes(t.columnValues, t.columnOfCode);

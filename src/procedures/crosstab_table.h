@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/data_state.h"
@@ -16,7 +17,10 @@ inline constexpr int crosstabMaxCategories = 250;
 // Counts are 32-bit: a category of a large file passes 65 535 cases.
 struct CrosstabTable {
   std::vector<double> rowValues, columnValues;  // R and C values, in table order
-  std::vector<uint32_t> counts;                 // n(i, j) at (i - 1) * maxCategories + j - 1
+  // n(i, j) at (i - 1) * maxCategories + j - 1. A row is cleared as it is made,
+  // so a table of a few rows touches a few pages of its 250 KB, not all.
+  std::unique_ptr<uint32_t[]> counts;
+  int rowsCleared = 0;
   std::vector<uint32_t> rowTotals, columnTotals;
   int32_t pairCount = 0;  // N: every pair of the store, those left out of a full table too
   // Where the codes 0 to 255 stand among the values (-1: not there), so the

@@ -93,6 +93,27 @@ TEST(Crosstab, ValuesInOrderOfFirstAppearance) {
   EXPECT_EQ(t.count(2, 2), 3u);
 }
 
+// A table built again, in the same memory, starts from no counts: the cells
+// the first pairs filled (rows 1-3, columns 1-4) read 0 where the second
+// pairs have none, in both forms. Every cell of the new rows is compared with
+// the counts of the store, summed here.
+TEST(Crosstab, ATableBuiltAgainForgetsItsCounts) {
+  for (bool interRater : {false, true}) {
+    CrosstabTable t;
+    procedures::buildCrosstab(t, storeOfCells({{5, 6, 7, 8}, {1, 2, 3, 4}, {9, 9, 9, 9}}), interRater);
+    const core::ValueStore second = storeOfCells({{0, 2}, {3, 0}});
+    procedures::buildCrosstab(t, second, interRater);
+    for (int i = 1; i <= t.rows(); ++i)
+      for (int j = 1; j <= t.columns(); ++j) {
+        uint32_t expected = 0;
+        for (const core::ValueEntry& e : second.entries)
+          expected += e.first == t.rowValues[size_t(i - 1)] && e.second == t.columnValues[size_t(j - 1)];
+        EXPECT_EQ(t.count(i, j), expected) << interRater << " " << i << "," << j;
+      }
+    EXPECT_EQ(t.rows(), 2);
+  }
+}
+
 // Sorting keeps each count with its row and column values.
 TEST(Crosstab, SortMovesCountsWithTheirValues) {
   core::ValueStore s;
