@@ -28,9 +28,10 @@ std::FILE* openBufferedSource(const std::string& path, std::unique_ptr<char[]>& 
 bool openSystemRowSource(core::ProgramState& st, const std::string& path);
 
 // Writes doubles to a new system file through a buffer.
-// The buffer is not cleared: its pages are touched only as values fill it.
+// The buffer is not cleared, and at 1 MiB it comes in one large page: its
+// first touch is one page fault, where 256 KiB in small pages were 64.
 struct SystemFileWriter {
-  static constexpr size_t capacity = 32768;  // values: 256 KiB
+  static constexpr size_t capacity = 131072;  // values: 1 MiB
   int fd = -1;
   std::unique_ptr<double[]> buffer = std::make_unique_for_overwrite<double[]>(capacity);
   size_t used = 0;
