@@ -32,7 +32,7 @@ bool nextCaseLine(TextSource& src, TextFields& fields, int width, double* values
                   int64_t& illegal) {
   for (;;) {
     if (src.pos < src.end) {
-      const char* b = src.buffer.data();
+      const char* b = src.text();
       const char* next = nullptr;
       if (convertPlainLine(b + src.pos, b + src.end, width, values, decimals, illegal, next)) {
         src.pos = size_t(next - b);
@@ -100,8 +100,8 @@ struct Slab {
   enum class State { Free, Filled, Converting, Converted };
   State state = State::Free;
   uint64_t sequence = 0;  // place in the file
-  std::vector<char> text = std::vector<char>(caseSlabBytes);
-  size_t size = 0;  // bytes of text, ending with LF
+  char* text = nullptr;  // the slab's share of the ring's block, textRoom bytes
+  size_t size = 0;       // bytes of text, ending with LF
   // Not cleared, so only the pages the values fill are touched; values[0] is
   // never a value. First the slab's share of the ring's block, then, for a
   // slab of very short lines, a buffer of its own.
@@ -119,15 +119,20 @@ size_t firstValueRoom(int width) {
   return (caseSlabBytes / (2 * size_t(width)) + 64) * size_t(width) + 1;
 }
 
-// The slabs between the reading thread and the converting threads. Their
-// first rooms for values are one block, which comes in large pages: touched
-// page by page the threads' slabs cost more than the second thread saved on
-// a file of a few megabytes.
+// A slab's room for text: a slab's worth read after what the last slab's
+// last line (or the header's read) left, which is less than this.
+constexpr size_t textRoom = 2 * caseSlabBytes;
+static_assert(textBufferBytes <= caseSlabBytes);
+
+// The slabs between the reading thread and the converting threads. Their text
+// and their first rooms for values are one block, which comes in large pages:
+// touched page by page the threads' slabs cost more than the second thread
+// saved on a file of a few megabytes.
 struct SlabRing {
   std::mutex lock;
   std::condition_variable changed;
   std::vector<Slab> slabs;
-  std::unique_ptr<double[]> valueBlock;
+  std::unique_ptr<double[]> block;  // values, then text
   int width = 0;
   bool stopping = false;
   Slab& at(uint64_t sequence) { return slabs[size_t(sequence % slabs.size())]; }
@@ -154,7 +159,7 @@ void growValues(Slab& s, size_t used) {
 // Converts a slab with the same conversion as the lines read from the file;
 // `src` lends it a source over the slab's text.
 void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
-  src.buffer.swap(s.text);
+  src.lent = s.text;
   src.file = nullptr;
   src.pos = 0;
   src.end = s.size;
@@ -170,7 +175,7 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
   for (;;) {
     if (used + size_t(width) > s.valueRoom) growValues(s, used);
     const size_t room = (s.valueRoom - used) / size_t(width);
-    const char* b = src.buffer.data();
+    const char* b = src.text();
     const char* p = b + src.pos;
     const size_t n = convertPlainLines(p, b + src.end, width, s.values + used - 1, room,
                                        s.decimals.data(), s.illegal);
@@ -186,7 +191,7 @@ void convertSlab(Slab& s, int width, TextSource& src, TextFields& fields) {
     keepLargestDecimals(s.decimals, decimals.data(), width);
   }
   s.valueCount = used - 1;
-  src.buffer.swap(s.text);
+  src.lent = nullptr;
 }
 
 // Converts a filled slab this thread takes, outside the ring's lock, which
@@ -219,10 +224,13 @@ void convertLoop(SlabRing& ring) {
 // and when no line ends within the slab.
 void fillSlab(Slab& s, std::vector<char>& carry, TextSource& src, bool& textEnded) {
   const size_t have = carry.size();
-  // The first carry is what the header's read left, which may be more than a slab.
-  if (s.text.size() < have + caseSlabBytes / 2) s.text.resize(have + caseSlabBytes);
-  char* t = s.text.data();
-  const size_t room = s.text.size() - have;
+  if (have >= textRoom) {  // a line too long for a slab: the rest is this thread's
+    s.size = 0;
+    textEnded = true;
+    return;
+  }
+  char* t = s.text;
+  const size_t room = std::min(caseSlabBytes, textRoom - have);
   std::memcpy(t, carry.data(), have);
   size_t got = std::fread(t + have, 1, room, src.file);
   if (got < room) {
@@ -268,12 +276,16 @@ bool convertOnThreads(core::ProgramState& st, TextSource& src, SystemFileWriter&
   const int converting = threads - 1;
   ring.slabs.resize(size_t(converting) + 3);
   // The first slab takes what the header's read left besides a slab's text
-  // (up to two slabs' worth), so its room is twice the others'.
+  // (up to two slabs' worth), so its room for values is twice the others'.
   const size_t room = firstValueRoom(ring.width);
-  ring.valueBlock = std::make_unique_for_overwrite<double[]>((ring.slabs.size() + 1) * room);
+  const size_t values = (ring.slabs.size() + 1) * room;
+  ring.block = std::make_unique_for_overwrite<double[]>(values +
+                                                        ring.slabs.size() * textRoom / sizeof(double));
+  char* const text = reinterpret_cast<char*>(ring.block.get() + values);
   for (size_t k = 0; k < ring.slabs.size(); ++k) {
-    ring.slabs[k].values = ring.valueBlock.get() + (k == 0 ? 0 : k + 1) * room;
+    ring.slabs[k].values = ring.block.get() + (k == 0 ? 0 : k + 1) * room;
     ring.slabs[k].valueRoom = k == 0 ? 2 * room : room;
+    ring.slabs[k].text = text + k * textRoom;
   }
   std::vector<std::thread> workers;
   try {

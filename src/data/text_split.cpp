@@ -110,7 +110,7 @@ bool splitTextLine(TextSource& src, TextFields& out) {
   Splitter sp{out};
   for (;;) {
     if (src.pos == src.end && !refill(src)) break;  // the last line needs no end
-    const char* b = src.buffer.data();
+    const char* b = src.text();
     size_t i = src.pos, end = src.end;
     if (sp.pendingReturn) {
       sp.pendingReturn = false;

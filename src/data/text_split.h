@@ -41,7 +41,11 @@ inline constexpr size_t textBufferBytes = size_t(1) << 16;
 // the end of the file or at a Ctrl-Z; a UTF-8 byte-order mark is skipped.
 struct TextSource {
   std::FILE* file = nullptr;
-  std::vector<char> buffer;  // sized by startTextSource; a slab's text is only lent
+  std::vector<char> buffer;  // sized by startTextSource
+  // Text lent to a source without a file (a slab of the translation), read
+  // instead of the buffer.
+  const char* lent = nullptr;
+  const char* text() const { return lent ? lent : buffer.data(); }
   size_t pos = 0, end = 0;
   bool endOfFile = false;
   bool atStart = true;  // nothing read yet

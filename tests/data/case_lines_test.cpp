@@ -104,9 +104,14 @@ TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
       {"short lines", start.text + repeated("5\n", 3 * data::caseSlabBytes) + more.text,
        start.cases + int32_t(3 * data::caseSlabBytes) + more.cases},
       {"end-of-file mark", start.text + "\x1A" + more.text, start.cases},
-      // Longer than a slab: the rest of the file is converted on this thread.
+      // Longer than a slab: a slab holds it with what was read after it.
       {"line longer than a slab",
        start.text + "1,2," + std::string(data::caseSlabBytes + 1000, '9') + "\n" + more.text,
+       start.cases + 1 + more.cases},
+      // Longer than a slab's room: no slab holds it whole, and the rest of the
+      // file is converted on this thread.
+      {"line longer than two slabs",
+       start.text + "1,2," + std::string(3 * data::caseSlabBytes, '9') + "\n" + more.text,
        start.cases + 1 + more.cases},
   };
   for (const auto& v : variants) {
