@@ -1,6 +1,7 @@
 #include "data/plain_line.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/constants.h"
@@ -17,6 +18,25 @@ inline bool endsField(char c) { return textCharClass(c) > Dot; }
 // Every value of the quick conversion is a legal value: at most 2^53 times
 // 10^22, so its magnitude needs no check after the conversion.
 static_assert(9007199254740992.0 * 1e22 <= numeric::maxReal48);
+
+// A line of one-digit codes between commas, the commonest line of a file of
+// categories, converted without the general field loop: exactly what that
+// loop gives such a line. False, having done nothing, for any other line.
+template <class Decimals>
+[[gnu::always_inline]] inline bool convertDigitLine(const char* p, const char* end, int width,
+                                                    double* values, Decimals&& decimalsOf,
+                                                    const char*& next) {
+  if (end - p < 2 * std::ptrdiff_t(width)) return false;
+  for (int f = 1; f <= width; ++f)
+    if (unsigned(p[2 * f - 2] - '0') >= 10 || p[2 * f - 1] != (f < width ? ',' : '\n'))
+      return false;
+  for (int f = 1; f <= width; ++f) {
+    values[f] = double(p[2 * f - 2] - '0');
+    decimalsOf(f, 0);
+  }
+  next = p + 2 * width;
+  return true;
+}
 
 // The conversion of one line; `decimalsOf(field, n)` takes the decimals of
 // each field. Inline in both loops, so the per-line work stays in registers.
@@ -93,6 +113,13 @@ size_t convertPlainLines(const char*& p, const char* end, int width, double* val
     if (n > largestDecimals[f]) largestDecimals[f] = std::min(n, 255);
   };
   size_t done = 0;
+  // A run of one-digit code lines first, apart from the general loop, whose
+  // code the test inside it would slow down on every other kind of line.
+  for (const char* next = nullptr;
+       done < rows &&
+       convertDigitLine(p, end, width, values + done * size_t(width), keepLargest, next);
+       ++done)
+    p = next;
   for (; done < rows; ++done) {
     const char* next = nullptr;
     if (!convertLine(p, end, width, values + done * size_t(width), keepLargest, illegal, next))

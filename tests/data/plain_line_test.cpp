@@ -143,58 +143,101 @@ TEST(PlainLine, AgreesWithSplittingOnRandomLines) {
 // Runs of lines converted at once give, line for line, what converting each
 // line alone gives, and stop before a line the quick conversion leaves or
 // after `rows` lines.
-TEST(PlainLine, RunsOfLinesAsLineByLine) {
-  const std::string alphabet = "0123456789012345678901234567890123456789..,,, -E\"*\r";
-  std::mt19937 gen(11);
-  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
-  std::uniform_int_distribution<int> length(0, 24);
-  constexpr int width = 4;
-  std::vector<std::string> lines;
+// Converts `lines` in runs of one to three lines with convertPlainLines and
+// checks every line against its conversion alone; returns the lines converted
+// and the lines left to the splitter.
+std::pair<size_t, size_t> expectRunsAsLineByLine(const std::vector<std::string>& lines, int width) {
   std::string text;
-  for (int n = 0; n < 20000; ++n) {
-    std::string line;
-    for (int k = length(gen); k > 0; --k) line += alphabet[pick(gen)];
-    lines.push_back(line);
-    text += line + "\n";
-  }
+  for (const std::string& l : lines) text += l + "\n";
   const char* p = text.data();
   const char* end = text.data() + text.size();
   size_t line = 0, converted = 0, stops = 0;
-  int largest[width + 1] = {};
-  int expectedLargest[width + 1] = {};
+  std::vector<int> largest(size_t(width) + 1), expectedLargest(size_t(width) + 1);
   while (line < lines.size()) {
-    double values[3 * width + 1];
+    std::vector<double> values(3 * size_t(width) + 1);
     int64_t illegal = 0;
     const char* from = p;
     const size_t rows = 1 + line % 3;
-    const size_t n = data::convertPlainLines(p, end, width, values, rows, largest, illegal);
-    ASSERT_LE(n, rows);
+    const size_t n =
+        data::convertPlainLines(p, end, width, values.data(), rows, largest.data(), illegal);
+    EXPECT_LE(n, rows);
     int64_t expectedIllegal = 0;
     for (size_t k = 0; k < n; ++k, ++line) {
       Converted c;
-      ASSERT_TRUE(quickly(lines[line], width, c)) << "[" << lines[line] << "]";
+      EXPECT_TRUE(quickly(lines[line], width, c)) << "[" << lines[line] << "]";
       expectedIllegal += c.illegal;
       for (int f = 1; f <= width; ++f) {
-        ASSERT_EQ(std::memcmp(&values[k * width + size_t(f)], &c.values[size_t(f - 1)], 8), 0)
+        EXPECT_EQ(std::memcmp(&values[k * size_t(width) + size_t(f)], &c.values[size_t(f - 1)], 8), 0)
             << "[" << lines[line] << "] field " << f;
-        expectedLargest[f] = std::max(expectedLargest[f], c.decimals[size_t(f - 1)]);
+        expectedLargest[size_t(f)] = std::max(expectedLargest[size_t(f)], c.decimals[size_t(f - 1)]);
       }
       from += lines[line].size() + 1;
     }
-    ASSERT_EQ(p, from);
+    EXPECT_EQ(p, from);
     EXPECT_EQ(illegal, expectedIllegal);
+    if (::testing::Test::HasFailure()) return {converted, stops};
     converted += n;
     if (n < rows) {  // stopped before a line left to the splitter: step over it
       Converted c;
-      ASSERT_FALSE(quickly(lines[line], width, c)) << "[" << lines[line] << "]";
+      EXPECT_FALSE(quickly(lines[line], width, c)) << "[" << lines[line] << "]";
       p += lines[line].size() + 1;
       ++line;
       ++stops;
     }
   }
-  for (int f = 1; f <= width; ++f) EXPECT_EQ(largest[f], expectedLargest[f]) << f;
+  EXPECT_EQ(largest, expectedLargest);
+  return {converted, stops};
+}
+
+TEST(PlainLine, RunsOfLinesAsLineByLine) {
+  const std::string alphabet = "0123456789012345678901234567890123456789..,,, -E\"*\r";
+  std::mt19937 gen(11);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  std::vector<std::string> lines;
+  for (int n = 0; n < 20000; ++n) {
+    std::string line;
+    for (int k = length(gen); k > 0; --k) line += alphabet[pick(gen)];
+    lines.push_back(line);
+  }
+  const auto [converted, stops] = expectRunsAsLineByLine(lines, 4);
   EXPECT_GT(converted, lines.size() / 4);
   EXPECT_GT(stops, lines.size() / 10);
+}
+
+// Lines of one-digit codes between commas take a way of their own; among them
+// come lines that nearly are such lines (a field of two digits, a decimal, a
+// field too few or too many, an empty field, CR LF, a semicolon, a sign, a
+// space, a lone CR), at widths 1, 2, 4 and the largest, 35.
+TEST(PlainLine, LinesOfOneDigitCodesAsLineByLine) {
+  std::mt19937 gen(12);
+  for (int width : {1, 2, 4, data::maxTextFields}) {
+    std::uniform_int_distribution<int> digit(0, 9), field(0, width - 1), kind(0, 12);
+    std::vector<std::string> lines;
+    for (int n = 0; n < 6000; ++n) {
+      std::vector<std::string> fields;
+      for (int f = 0; f < width; ++f) fields.push_back(std::string(1, char('0' + digit(gen))));
+      std::string sep = ",", tail;
+      const int k = kind(gen);
+      const size_t at = size_t(field(gen));
+      if (k == 1) fields[at] += char('0' + digit(gen));
+      if (k == 2) fields[at] += ".5";
+      if (k == 3) fields.pop_back();
+      if (k == 4) fields.push_back("7");
+      if (k == 5) fields[at].clear();
+      if (k == 6) tail = "\r";
+      if (k == 7) sep = ";";
+      if (k == 8) fields[at] = "-" + fields[at];
+      if (k == 9) fields[at] += " ";
+      if (k == 10) fields[at] += "\r";
+      std::string line;
+      for (size_t f = 0; f < fields.size(); ++f) line += (f ? sep : "") + fields[f];
+      lines.push_back(line + tail);
+    }
+    const auto [converted, stops] = expectRunsAsLineByLine(lines, width);
+    EXPECT_GT(converted, lines.size() / 2) << width;
+    EXPECT_GT(stops, 0u) << width;
+  }
 }
 
 }  // namespace
