@@ -177,7 +177,7 @@ std::pair<size_t, size_t> expectRunsAsLineByLine(const std::vector<std::string>&
     EXPECT_EQ(illegal, expectedIllegal);
     if (::testing::Test::HasFailure()) return {converted, stops};
     converted += n;
-    if (n < rows) {  // stopped before a line left to the splitter: step over it
+    if (n < rows && line < lines.size()) {  // stopped before a line left to the splitter: step over it
       Converted c;
       EXPECT_FALSE(quickly(lines[line], width, c)) << "[" << lines[line] << "]";
       p += lines[line].size() + 1;
