@@ -38,15 +38,14 @@ template <class Decimals>
   return true;
 }
 
-// The conversion of one line; `decimalsOf(field, n)` takes the decimals of
-// each field. Inline in both loops, so the per-line work stays in registers.
+// The conversion of a line's fields from `field` on, p at that field's start;
+// `decimalsOf(field, n)` takes the decimals of each field. Inline in every
+// loop, so the per-line work stays in registers.
 template <class Decimals>
-[[gnu::always_inline]] inline bool convertLine(const char* p, const char* end, int width,
-                                               double* values, Decimals&& decimalsOf,
-                                               int64_t& illegal, const char*& next) {
-  if (p == end || *p == '*' || *p == ' ' || *p == '\n' || *p == '\r') return false;
+[[gnu::always_inline]] inline bool convertFields(const char* p, const char* end, int width,
+                                                 int field, double* values, Decimals&& decimalsOf,
+                                                 int64_t& illegal, const char*& next) {
   int64_t bad = 0;
-  int field = 1;
   bool lineEnded = false;
   for (; field <= width; ++field) {
     const char* start = p;
@@ -99,6 +98,15 @@ template <class Decimals>
   return true;
 }
 
+// The conversion of one line.
+template <class Decimals>
+[[gnu::always_inline]] inline bool convertLine(const char* p, const char* end, int width,
+                                               double* values, Decimals&& decimalsOf,
+                                               int64_t& illegal, const char*& next) {
+  if (p == end || *p == '*' || *p == ' ' || *p == '\n' || *p == '\r') return false;
+  return convertFields(p, end, width, 1, values, decimalsOf, illegal, next);
+}
+
 }  // namespace
 
 bool convertPlainLine(const char* p, const char* end, int width, double* values, int* decimals,
@@ -113,13 +121,26 @@ size_t convertPlainLines(const char*& p, const char* end, int width, double* val
     if (n > largestDecimals[f]) largestDecimals[f] = std::min(n, 255);
   };
   size_t done = 0;
-  // A run of one-digit code lines first, apart from the general loop, whose
-  // code the test inside it would slow down on every other kind of line.
-  for (const char* next = nullptr;
-       done < rows &&
-       convertDigitLine(p, end, width, values + done * size_t(width), keepLargest, next);
-       ++done)
+  // A run of lines that begin with one-digit codes first: lines of nothing
+  // else at once, the others' leading codes at once and their other fields by
+  // the general code. Apart from the general loop, whose code a test inside it
+  // would slow down on lines of other kinds.
+  for (; done < rows; ++done) {
+    double* row = values + done * size_t(width);
+    const char* next = nullptr;
+    if (convertDigitLine(p, end, width, row, keepLargest, next)) {
+      p = next;
+      continue;
+    }
+    const char* q = p;
+    int field = 1;
+    for (; field < width && end - q > 1 && unsigned(*q - '0') < 10 && q[1] == ','; ++field, q += 2) {
+      row[field] = double(*q - '0');
+      keepLargest(field, 0);
+    }
+    if (field == 1 || !convertFields(q, end, width, field, row, keepLargest, illegal, next)) break;
     p = next;
+  }
   for (; done < rows; ++done) {
     const char* next = nullptr;
     if (!convertLine(p, end, width, values + done * size_t(width), keepLargest, illegal, next))
