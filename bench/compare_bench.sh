@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole jobs of the program beside the same jobs in PSPP, R and SciPy, in one
 # run: each job from reading the text file to the last report line, timed by
-# bench/time_run.py (elapsed seconds, CPU seconds, peak resident memory), RUNS
+# bench/time_run.cpp (elapsed seconds, CPU seconds, peak resident memory), RUNS
 # alternating runs of each program, the median kept. Writes the table, with
 # the load average before and after, between the markers of bench/README.md.
 #
@@ -18,7 +18,7 @@ shift 2 2>/dev/null || shift $#
 only=" $* "
 
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DORDINEX_BENCH=ON >/dev/null
-cmake --build "$build" -j 2 --target ordinex make_option_file make_text_data >/dev/null || exit 1
+cmake --build "$build" -j 2 --target ordinex make_option_file make_text_data time_run >/dev/null || exit 1
 
 work="${ORDINEX_BENCH_DIR:-/tmp/ordinex-bench}/compare"
 mkdir -p "$work"
@@ -47,11 +47,12 @@ results="$work/results.txt"
 
 # Runs a command once and appends "job program elapsed cpu peakKB"; a failed
 # run is said on standard error and left out. The times are taken to the
-# microsecond (bench/time_run.py): the program's shortest jobs last a few
-# hundredths of a second.
+# microsecond around the command alone (bench/time_run.cpp): the program's
+# shortest jobs last a few hundredths of a second, of which a wrapper such as
+# /usr/bin/time would add its own start, about 6 ms on this machine.
 measure() {
   local job="$1" program="$2"; shift 2
-  if /usr/bin/python3 "$root/bench/time_run.py" "$work/time.txt" "$@" >"$work/out-$job-$program.txt" 2>&1; then
+  if "$build/time_run" "$work/time.txt" "$@" >"$work/out-$job-$program.txt" 2>&1; then
     tail -1 "$work/time.txt" |
       awk -v j="$job" -v p="$program" '{ printf "%s %s %.4f %.4f %d\n", j, p, $1, $2 + $3, $4 }' >> "$results"
   else
