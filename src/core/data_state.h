@@ -55,6 +55,9 @@ struct Dictionary {
   int16_t variableCount = 0;                // variables listed to the user
   int32_t caseCount = 0;                    // counted in 32 bits here
   SourceFormat sourceFormat = SourceFormat::SystemRows;
+  // The system rows were written by a translation that held every number to
+  // the data range already: the case reader need not look again.
+  bool valuesInRange = false;
   int32_t dataStart = 0;
   uint16_t recordLength = 0;                // dBASE only
   uint8_t languageByte = 0;                 // dBASE: the code page of names and texts

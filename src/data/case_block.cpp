@@ -100,7 +100,7 @@ void fillCaseBlock(core::ProgramState& st) {
     case core::SourceFormat::DbaseRecords: readDbaseRecords(st); break;
     case core::SourceFormat::LotusCells: readLotusCells(st); break;
   }
-  applyRangeRule(d);
+  if (!d.dict.valuesInRange) applyRangeRule(d);
 }
 
 void readCaseBlock(core::ProgramState& st) {

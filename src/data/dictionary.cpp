@@ -49,6 +49,7 @@ void newDictionary(core::ProgramState& st) {
   d.dict.languageByte = 0;
   d.dict.sourceMissing = core::systemMissing;
   d.dict.sourceFormat = core::SourceFormat::SystemRows;
+  d.dict.valuesInRange = false;
   d.labelBase = 0;
   // Slots beyond a narrower record must read as 0.0, and only the slots in use
   // are cleared per block.

@@ -34,6 +34,7 @@ bool installDataSet(core::ProgramState& st, const NewDataSet& built, const std::
   d.variableCount = b.variableCount;
   d.caseCount = b.caseCount;
   d.sourceFormat = b.sourceFormat;
+  d.valuesInRange = b.valuesInRange;
   d.dataStart = b.dataStart;
   d.recordLength = b.recordLength;
   d.languageByte = b.languageByte;

@@ -293,6 +293,7 @@ void buildDictionary(const Translation& t, const std::map<std::string, std::pair
   d.caseCount = int32_t(t.cases);
   d.dataStart = 0;
   d.sourceFormat = core::SourceFormat::SystemRows;
+  d.valuesInRange = true;  // onValue keeps only legal values
   out.labelBase = t.cases * width * 8;
 }
 

@@ -106,6 +106,7 @@ void installDictionary(core::ProgramState& st, const Translation& tr) {
   newDictionary(st);
   auto& d = st.data.dict;
   d.sourceFormat = core::SourceFormat::SystemRows;
+  d.valuesInRange = true;  // each field went through parseDataValue's range
   d.recordWidth = uint16_t(tr.width);
   d.variableCount = int16_t(tr.width);
   d.caseCount = tr.cases;

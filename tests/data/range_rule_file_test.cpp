@@ -128,4 +128,20 @@ TEST(RangeRule, EveryReaderRecodesAndCountsTheSameValues) {
   }
 }
 
+// A translated text file leaves no number out of range, so its rows are not
+// looked at again; an SPSS/PC+ file read as it lies, opened after one, still is.
+TEST(RangeRule, AFileOpenedAfterATranslatedOneIsRecodedAsEver) {
+  DataFixture f;
+  const auto all = [](core::ProgramState&, std::string& t) {
+    t = "ALL";
+    return true;
+  };
+  f.write("values.csv", fileOf(Format::Csv, {1e39, 5}));
+  ASSERT_TRUE(data::openDataFile(*f.st, f.dir + "values.csv", all));
+  EXPECT_EQ(f.cases(), (std::vector<std::vector<double>>{{M}, {5}}));
+  f.write("plain.sys", fileOf(Format::SpssPlain, {1e39, 5, -pastLimit}));
+  ASSERT_TRUE(data::openDataFile(*f.st, f.dir + "plain.sys", all));
+  EXPECT_EQ(f.cases(), (std::vector<std::vector<double>>{{M}, {5}, {M}}));
+}
+
 }  // namespace
