@@ -43,10 +43,6 @@ class PairBatch {
   size_t size_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // The one reading of a pair's cases behind both forms of streamPairs.
 template <class Visit>
 PairTally readPairs(core::ProgramState& st, int x, int y, Visit&& visit) {
