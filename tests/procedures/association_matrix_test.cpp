@@ -101,22 +101,30 @@ std::string cellText(const std::string& report, const std::string& row, int colu
 // Up to eight cells are counted in one reading of the cases, and each as a
 // reading of its own pair counts it: every cell of a matrix prints what the
 // matrix of that cell alone prints. A1-A3 and B1-B3 have a few values each, A1
-// system-missing values and B2 a user-missing code 9; 60 cases. Eight cells
-// are read once, nine twice, and a square matrix of three variables reads its
-// three cells above the diagonal and the diagonal (six) once. Pairwise, and
-// listwise against the cells alone on the cases listwise keeps.
+// system-missing values and B2 a user-missing code 9, K is constant; 60 cases.
+// Eight cells are read once, nine twice, and a square matrix of three
+// variables reads its three cells above the diagonal and the diagonal (six)
+// once. Pairwise, and listwise against the cells alone on the cases listwise
+// keeps; Kendall's tau-b and Pearson's r, whose sums are counted while the
+// cases are read; with A3, B3 and K moved by 1e6 every cell prints as unmoved
+// (neither coefficient changes with a shift), and one cell as R computes it.
 TEST_F(AssociationRun, CellsShareReadingsAndCountAsAlone) {
   const std::vector<Variable> variables = {
       {"A1", core::TypeNumber, 0, 'x'}, {"A2", core::TypeNumber, 0, 'x'},
       {"A3", core::TypeNumber, 1, 'x'}, {"B1", core::TypeNumber, 0, 'y'},
-      {"B2", core::TypeNumber, 0, 'y', "", 9}, {"B3", core::TypeNumber, 0, 'y'}};
-  std::vector<std::vector<double>> rows;
-  for (int k = 1; k <= 60; ++k)
-    rows.push_back({k % 11 == 0 ? core::systemMissing : double(k % 4), double(k * 7 % 5),
-                    k % 3 + (k % 2) * 0.5, double(k * 3 % 7), k % 13 == 0 ? 9.0 : k % 6,
-                    double(k * k % 5)});
+      {"B2", core::TypeNumber, 0, 'y', "", 9}, {"B3", core::TypeNumber, 0, 'y'},
+      {"K", core::TypeNumber, 0, ' '}};
+  const auto casesMovedBy = [](double offset) {
+    std::vector<std::vector<double>> rows;
+    for (int k = 1; k <= 60; ++k)
+      rows.push_back({k % 11 == 0 ? core::systemMissing : double(k % 4), double(k * 7 % 5),
+                      k % 3 + (k % 2) * 0.5 + offset, double(k * 3 % 7),
+                      k % 13 == 0 ? 9.0 : k % 6, double(k * k % 5) + offset, 7 + offset});
+    return rows;
+  };
   // The cases listwise deletion keeps for the lists: none of their variables missing.
-  const auto complete = [&](const std::vector<int16_t>& x, const std::vector<int16_t>& y) {
+  const auto complete = [&](const std::vector<std::vector<double>>& rows,
+                            const std::vector<int16_t>& x, const std::vector<int16_t>& y) {
     std::vector<std::vector<double>> kept;
     for (const auto& r : rows) {
       bool all = true;
@@ -128,40 +136,61 @@ TEST_F(AssociationRun, CellsShareReadingsAndCountAsAlone) {
     }
     return kept;
   };
-  const std::vector<std::string> names = {"", "A1", "A2", "A3", "B1", "B2", "B3"};
+  const std::vector<std::string> names = {"", "A1", "A2", "A3", "B1", "B2", "B3", "K"};
   // Runs the matrix of the lists and returns its report and the readings of the cases.
-  const auto matrix = [&](const std::vector<std::vector<double>>& data, uint8_t pairwise,
+  const auto matrix = [&](int code, const std::vector<std::vector<double>>& data, uint8_t pairwise,
                           const std::vector<int16_t>& x, const std::vector<int16_t>& y) {
     startOver();
     dataSet(variables, data);
     fx->lists(x, y);
     fx->st->options.missingPairwise = pairwise;
     const size_t oneReading = source.bytes.size();
-    const std::string report = run(2);
+    const std::string report = run(code);
     return std::pair{report, source.delivered / oneReading};
   };
   const struct {
     std::vector<int16_t> x, y;
     size_t readings;
-  } shapes[] = {{{1, 2}, {4, 5, 6, 3}, 1}, {{1, 2, 3}, {4, 5, 6}, 2}, {{1, 2, 4}, {1, 2, 4}, 1}};
-  for (uint8_t pairwise : {1, 0})
-    for (const auto& shape : shapes) {
-      const auto [report, readings] = matrix(rows, pairwise, shape.x, shape.y);
-      const std::string what = "pairwise " + std::to_string(pairwise) + ", " +
-                               std::to_string(shape.x.size() * shape.y.size()) + " cells";
-      EXPECT_EQ(readings, shape.readings) << what;
-      for (size_t i = 0; i < shape.x.size(); ++i)
-        for (size_t j = 0; j < shape.y.size(); ++j) {
-          const int16_t xv = shape.x[i], yv = shape.y[j];
-          const auto alone =
-              matrix(pairwise ? rows : complete(shape.x, shape.y), 1, {xv}, {yv});
-          EXPECT_EQ(alone.second, 1u);
-          EXPECT_EQ(cellText(report, names[size_t(xv)], int(j + 1)),
-                    cellText(alone.first, names[size_t(xv)], 1))
-              << what << ": " << names[size_t(xv)] << " with " << names[size_t(yv)] << "\n"
-              << report;
+  } shapes[] = {{{1, 2}, {4, 5, 6, 3}, 1},
+                {{1, 2, 3}, {4, 5, 6}, 2},
+                {{1, 2, 4}, {1, 2, 4}, 1},
+                {{3, 6}, {7}, 1}};
+  for (int code : {2, 9})
+    for (uint8_t pairwise : {1, 0})
+      for (const auto& shape : shapes) {
+        std::string unmoved;
+        for (double offset : {0.0, 1e6}) {
+          const auto rows = casesMovedBy(offset);
+          const auto [report, readings] = matrix(code, rows, pairwise, shape.x, shape.y);
+          const std::string what = "code " + std::to_string(code) + ", pairwise " +
+                                   std::to_string(pairwise) + ", offset " +
+                                   std::to_string(offset) + ", " +
+                                   std::to_string(shape.x.size() * shape.y.size()) + " cells";
+          EXPECT_EQ(readings, shape.readings) << what;
+          for (size_t i = 0; i < shape.x.size(); ++i)
+            for (size_t j = 0; j < shape.y.size(); ++j) {
+              const int16_t xv = shape.x[i], yv = shape.y[j];
+              const auto alone =
+                  matrix(code, pairwise ? rows : complete(rows, shape.x, shape.y), 1, {xv}, {yv});
+              EXPECT_EQ(alone.second, 1u);
+              EXPECT_EQ(cellText(report, names[size_t(xv)], int(j + 1)),
+                        cellText(alone.first, names[size_t(xv)], 1))
+                  << what << ": " << names[size_t(xv)] << " with " << names[size_t(yv)] << "\n"
+                  << report;
+            }
+          // R 4.2.2 on all 60 cases, A2 = 7k mod 5 and B3 = k^2 mod 5:
+          // cor(a2, b3, method = "kendall") .447214 (cor.test p 5.2e-5) and
+          // cor(a2, b3) .422577 (p .00077), three stars both.
+          if (pairwise && shape.y.size() == 4) {
+            EXPECT_EQ(cellText(report, "A2", 3), code == 2 ? "   .4472***" : "   .4226***") << what;
+          }
+          if (offset == 0) {
+            unmoved = report;
+          } else {
+            EXPECT_EQ(report, unmoved) << what;
+          }
         }
-    }
+      }
 }
 
 }  // namespace
