@@ -1,6 +1,7 @@
 #include "procedures/association_matrix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -94,7 +95,7 @@ constexpr size_t cellsPerReading = 8;
 struct CellUnderWay {
   data::ListPair pair;
   StreamedCell cell;
-  CrosstabTable table;
+  CrosstabTable* table = nullptr;
   bool full = false;
 };
 
@@ -105,7 +106,7 @@ struct CellUnderWay {
 void streamCells(core::ProgramState& st, int code, std::vector<CellUnderWay>& cells, bool read) {
   std::vector<data::ListPair> pairs;
   for (CellUnderWay& c : cells) {
-    if (code != Pearson) startCrosstab(c.table);
+    if (code != Pearson) startCrosstab(*c.table);
     pairs.push_back(c.pair);
   }
   if (read) {
@@ -115,17 +116,17 @@ void streamCells(core::ProgramState& st, int code, std::vector<CellUnderWay>& ce
           CellUnderWay& c = cells[k];
           ++c.cell.pairs;
           if (code == Pearson) addPair(c.cell.sums, a, b);
-          else if (!c.full) c.full = !addCrosstabPair(c.table, a, b, false);
+          else if (!c.full) c.full = !addCrosstabPair(*c.table, a, b, false);
           return true;
         },
         [](size_t) {});
     data::showPairWait(st);
   }
   for (CellUnderWay& c : cells) {
-    c.cell.counted = code == Pearson || (!c.full && !tableFull(c.table));
+    c.cell.counted = code == Pearson || (!c.full && !tableFull(*c.table));
     if (c.cell.counted && code != Pearson) {
-      sortCrosstab(c.table);
-      c.cell.counts = countConcordance(c.table);
+      sortCrosstab(*c.table);
+      c.cell.counts = countConcordance(*c.table);
     }
   }
 }
@@ -144,6 +145,7 @@ std::vector<data::ListPair> printOrder(const core::ProgramState& st, int perLine
 // The cells counted ahead of their turn, by list positions, and where the
 // next reading starts looking for cells to count.
 struct CellsAhead {
+  std::array<CrosstabTable, cellsPerReading> tables;  // the readings', kept from one to the next
   std::vector<data::ListPair> order;
   size_t next = 0;
   std::map<std::pair<int, int>, StreamedCell> counted;
@@ -176,6 +178,7 @@ StreamedCell streamCell(core::ProgramState& st, int code, int row, int column, C
     planned.insert({xv, yv});
     cells.emplace_back();
     cells.back().pair = p;
+    cells.back().table = &ahead.tables[cells.size() - 1];
   }
   const bool read = data::pairReadable(st, row, column);
   if (!read) cells.resize(1);
