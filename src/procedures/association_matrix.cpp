@@ -97,6 +97,7 @@ struct CellUnderWay {
   StreamedCell cell;
   CrosstabTable* table = nullptr;
   bool full = false;
+  bool oneVariable = false;  // a variable with itself: its table in the rows alone
 };
 
 // Counts the cells in one reading of the cases, each as a reading of its own
@@ -116,7 +117,9 @@ void streamCells(core::ProgramState& st, int code, std::vector<CellUnderWay>& ce
           CellUnderWay& c = cells[k];
           ++c.cell.pairs;
           if (code == Pearson) addPair(c.cell.sums, a, b);
-          else if (!c.full) c.full = !addCrosstabPair(*c.table, a, b, false);
+          else if (!c.full)
+            c.full = c.oneVariable ? !addCrosstabValue(*c.table, a)
+                                   : !addCrosstabPair(*c.table, a, b, false);
           return true;
         },
         [](size_t) {});
@@ -125,6 +128,10 @@ void streamCells(core::ProgramState& st, int code, std::vector<CellUnderWay>& ce
   for (CellUnderWay& c : cells) {
     c.cell.counted = code == Pearson || (!c.full && !tableFull(*c.table));
     if (c.cell.counted && code != Pearson) {
+      if (c.oneVariable) {
+        c.cell.counts = countConcordanceOfOne(*c.table);
+        continue;
+      }
       sortCrosstab(*c.table);
       c.cell.counts = countConcordance(*c.table);
     }
@@ -179,6 +186,7 @@ StreamedCell streamCell(core::ProgramState& st, int code, int row, int column, C
     cells.emplace_back();
     cells.back().pair = p;
     cells.back().table = &ahead.tables[cells.size() - 1];
+    cells.back().oneVariable = xv == yv;
   }
   const bool read = data::pairReadable(st, row, column);
   if (!read) cells.resize(1);

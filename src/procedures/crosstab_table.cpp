@@ -117,6 +117,21 @@ bool addCrosstabPair(CrosstabTable& t, double x, double y, bool interRater) {
   return true;
 }
 
+bool addCrosstabValue(CrosstabTable& t, double x) {
+  ++t.pairCount;
+  if (const int code = smallWholeCode(x); code >= 0) {
+    if (const int i = t.rowOfCode[size_t(code)]; i >= 0) {
+      t.rowTotals[size_t(i)] += 1;
+      return true;
+    }
+  }
+  bool appended = false;
+  const int i = findOrAppend(t.rowValues, t.rowTotals, t.rowOfCode, x, appended);
+  if (i < 0) return false;
+  t.rowTotals[size_t(i)] += 1;
+  return true;
+}
+
 void buildCrosstab(CrosstabTable& t, const core::ValueStore& store, bool interRater,
                    bool stopWhenFull) {
   startCrosstab(t);
@@ -171,6 +186,21 @@ numeric::ConcordanceCounts countConcordance(const CrosstabTable& t) {
     c.columnTieTriples += tieTriples(k);
   }
   c.smallerDimension = std::min(rows, cols);
+  return c;
+}
+
+numeric::ConcordanceCounts countConcordanceOfOne(const CrosstabTable& t) {
+  numeric::ConcordanceCounts c;
+  int64_t before = 0;  // the cases of the values counted so far
+  for (const uint32_t n : t.rowTotals) {
+    c.concordantPairs += int64_t(n) * before;
+    before += n;
+    c.rowTiePairs += tiePairs(n);
+    c.rowTieTriples += tieTriples(n);
+  }
+  c.columnTiePairs = c.rowTiePairs;
+  c.columnTieTriples = c.rowTieTriples;
+  c.smallerDimension = t.rows();
   return c;
 }
 

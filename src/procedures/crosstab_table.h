@@ -46,6 +46,11 @@ void startCrosstab(CrosstabTable& table);
 // false then.
 bool addCrosstabPair(CrosstabTable& table, double x, double y, bool interRater);
 
+// Counts the pair (x, x) of a variable with itself in the rows alone: such a
+// table's counts lie on its diagonal, so the row totals hold them all. False,
+// as addCrosstabPair, when a new value finds no room.
+bool addCrosstabValue(CrosstabTable& table, double x);
+
 // Fills the table from the store's pairs, as addCrosstabPair does; N is every
 // pair of the store. The table's memory is reused from call to call. With
 // stopWhenFull the build ends at the first value that finds no room (the
@@ -61,5 +66,9 @@ void sortCrosstab(CrosstabTable& table);
 
 // The concordance sums of a sorted table that is not full.
 numeric::ConcordanceCounts countConcordance(const CrosstabTable& table);
+
+// The same sums for a table counted by addCrosstabValue, sorted or not: those
+// of the pairs (x, x), every two cases with different values concordant.
+numeric::ConcordanceCounts countConcordanceOfOne(const CrosstabTable& table);
 
 }  // namespace procedures

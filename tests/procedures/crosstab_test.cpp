@@ -114,6 +114,41 @@ TEST(Crosstab, ATableBuiltAgainForgetsItsCounts) {
   }
 }
 
+// A variable with itself counted in the rows alone gives the concordance sums
+// of the full table of the pairs (x, x), and finds no room at the same pair:
+// small codes and other values, ties, and 250 and 251 distinct values.
+TEST(Crosstab, OneVariableCountsAsThePairWithItself) {
+  const struct {
+    int distinct;
+    double step, offset;
+  } cases[] = {{1, 1, 0}, {6, 1, 1}, {40, 0.5, -3}, {250, 1, 0}, {251, 1, 0}, {250, 1, 1000.25},
+               {251, 1, 1000.25}};
+  for (const auto& c : cases) {
+    CrosstabTable pairs, one;
+    procedures::startCrosstab(pairs);
+    procedures::startCrosstab(one);
+    bool pairsFull = false, oneFull = false;
+    for (int i = 0; i < 3 * c.distinct + 7; ++i) {
+      const double x = c.offset + c.step * double((i * 7 + i / 5) % c.distinct);
+      if (!pairsFull) pairsFull = !procedures::addCrosstabPair(pairs, x, x, false);
+      if (!oneFull) oneFull = !procedures::addCrosstabValue(one, x);
+      ASSERT_EQ(oneFull, pairsFull) << c.distinct << " at " << i;
+    }
+    EXPECT_EQ(procedures::tableFull(one), procedures::tableFull(pairs)) << c.distinct;
+    EXPECT_EQ(one.pairCount, pairs.pairCount);
+    if (pairsFull || procedures::tableFull(pairs)) continue;
+    procedures::sortCrosstab(pairs);
+    const auto a = procedures::countConcordance(pairs), b = procedures::countConcordanceOfOne(one);
+    EXPECT_EQ(b.concordantPairs, a.concordantPairs) << c.distinct;
+    EXPECT_EQ(b.discordantPairs, a.discordantPairs);
+    EXPECT_EQ(b.rowTiePairs, a.rowTiePairs);
+    EXPECT_EQ(b.columnTiePairs, a.columnTiePairs);
+    EXPECT_EQ(b.rowTieTriples, a.rowTieTriples);
+    EXPECT_EQ(b.columnTieTriples, a.columnTieTriples);
+    EXPECT_EQ(b.smallerDimension, a.smallerDimension);
+  }
+}
+
 // Sorting keeps each count with its row and column values.
 TEST(Crosstab, SortMovesCountsWithTheirValues) {
   core::ValueStore s;

@@ -65,6 +65,19 @@ TEST(FrequencyTable, EntriesStandInOrderOfFirstAppearanceWithTheirCounts) {
   }
 }
 
+// Codes 0 to 255 are counted by their index, other values by their hash: 255
+// and 256 on either side of it, each counted where it first came.
+TEST(FrequencyTable, CodesAtTheEndOfTheIndexAndPastItCountAlike) {
+  const FrequencyTable t =
+      procedures::countFrequencies(storeOf({255, 256, 255, 256, 255.5, 255, -0.0, 0, 255}));
+  const std::vector<std::pair<double, double>> want = {{255, 4}, {256, 2}, {255.5, 1}, {0, 2}};
+  ASSERT_EQ(t.entries.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(t.entries[i].value, want[i].first);
+    EXPECT_EQ(t.entries[i].count, want[i].second) << want[i].first;
+  }
+}
+
 TEST(FrequencyTable, SortByFrequenciesPutsTheLargestCountsFirst) {
   FrequencyTable t;
   t.entries = {{10, 5}, {20, 3}, {30, 5}};
