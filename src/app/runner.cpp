@@ -20,13 +20,15 @@ data::PairTally readPair(core::ProgramState& st, int x, int y, const data::PairA
   if (source == PairSource::Streamed) {
     // What the procedure takes from the budget is given back at the pair's end.
     st.memory.mark = data::takeHeapMark(st);
-    again = [&st, x, y](const data::PairVisit& visit) { data::streamPairs(st, x, y, visit); };
+    again = [&st, x, y](const data::PairBatchVisit& visit) {
+      data::streamPairBatches(st, x, y, visit);
+    };
     return data::streamPairBatches(st, x, y, acc.add);
   }
   data::collectPairs(st, x, y);
   auto numbers = std::make_shared<std::vector<int32_t>>(data::pairCaseNumbers(st, x, y));
-  again = [&st, numbers](const data::PairVisit& visit) {
-    data::walkStore(st.data.store, *numbers, visit);
+  again = [&st, numbers](const data::PairBatchVisit& visit) {
+    data::walkStoreBatches(st.data.store, *numbers, visit);
   };
   data::walkStoreBatches(st.data.store, *numbers, acc.add);
   return data::tallyOfStore(st.data.store);

@@ -43,7 +43,7 @@ class PairBatch {
   size_t size_ = 0;
 };
 
-// The one reading of a pair's cases behind both forms of streamPairs.
+// The one reading of a pair's cases behind streamPairBatches.
 template <class Visit>
 PairTally readPairs(core::ProgramState& st, int x, int y, Visit&& visit) {
   PairTally t;
@@ -74,10 +74,6 @@ void walkPairsOfStore(const core::ValueStore& store, const std::vector<int32_t>&
 
 }  // namespace
 
-PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit) {
-  return readPairs(st, x, y, visit);
-}
-
 PairTally streamPairBatches(core::ProgramState& st, int x, int y, const PairBatchVisit& visit) {
   PairBatch batch(visit);
   const PairTally t =
@@ -88,11 +84,6 @@ PairTally streamPairBatches(core::ProgramState& st, int x, int y, const PairBatc
 
 PairTally tallyOfStore(const core::ValueStore& store) {
   return {store.pairCount(), store.sysMissingCount, store.printDecimalsX, store.printDecimalsY};
-}
-
-void walkStore(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
-               const PairVisit& visit) {
-  walkPairsOfStore(store, caseNumbers, visit);
 }
 
 void walkStoreBatches(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,

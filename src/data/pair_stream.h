@@ -94,9 +94,6 @@ void forEachValidPair(core::ProgramState& st, int x, int y, Visit&& visit,
       [&](size_t) { oneMissing(); });
 }
 
-// A pair's visitor: case number, x, y.
-using PairVisit = std::function<void(int32_t, double, double)>;
-
 // A valid pair and its case number.
 struct PairValue {
   int32_t caseNumber;
@@ -120,19 +117,23 @@ void addBatch(Accumulator& accumulator, std::span<const PairValue> pairs, Add&& 
 // Shows WAIT in the activity indicator, as a pair's reading ends.
 void showPairWait(core::ProgramState& st);
 
-// Reads the pair's cases once, handing each valid pair to visit, and returns
-// the tally; nothing is read from a pair that is not readable (and the
-// indicator is left alone). The walk stops
-// with the abort flag (Escape), as the collection does; the activity indicator
-// says WAIT at its end.
-PairTally streamPairs(core::ProgramState& st, int x, int y, const PairVisit& visit);
-
-// streamPairs handing the pairs in batches.
+// Reads the pair's cases once, handing the valid pairs to visit a batch at a
+// time, and returns the tally; nothing is read from a pair that is not readable
+// (and the indicator is left alone). The walk stops with the abort flag
+// (Escape), as the collection does; the activity indicator says WAIT at its end.
 PairTally streamPairBatches(core::ProgramState& st, int x, int y, const PairBatchVisit& visit);
 
-// Hands the same pairs again, in the same order, to a visitor (a second pass
-// for what needs the first pass's results, such as residuals).
-using PairWalk = std::function<void(const PairVisit&)>;
+// Hands the same pairs again, in the same order and in batches, to a visitor
+// (a second pass for what needs the first pass's results, such as residuals).
+using PairWalk = std::function<void(const PairBatchVisit&)>;
+
+// visit(case number, x value, y value) for each pair a walk hands.
+template <class Visit>
+void forEachPairOfWalk(const PairWalk& walk, Visit&& visit) {
+  walk([&](std::span<const PairValue> batch) {
+    for (const PairValue& p : batch) visit(p.caseNumber, p.x, p.y);
+  });
+}
 
 // A procedure that accumulates while its pair's cases are read: `add` takes
 // every valid pair, a batch at a time, `write` computes and reports once the
@@ -146,12 +147,8 @@ using StreamedProcedure = PairAccumulation (*)(core::ProgramState&);
 // The tally of the pairs collected into the value store.
 PairTally tallyOfStore(const core::ValueStore& store);
 
-// Hands the store's pairs to visit: entry k with caseNumbers[k - 1], or with k
-// when there are fewer numbers.
-void walkStore(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
-               const PairVisit& visit);
-
-// walkStore handing the pairs in batches.
+// Hands the store's pairs to visit a batch at a time: entry k with
+// caseNumbers[k - 1], or with k when there are fewer numbers.
 void walkStoreBatches(const core::ValueStore& store, const std::vector<int32_t>& caseNumbers,
                       const PairBatchVisit& visit);
 

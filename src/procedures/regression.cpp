@@ -45,7 +45,7 @@ void writeResidualPlot(core::ProgramState& st, const data::PairWalk& pairs,
               report::codedBlanks(4) + "Residual" + report::codedBlanks(3) + "-3.0" +
               report::codedBlanks(6) + "0.0" + report::codedBlanks(6) + "3.0");
   report::writeReportLine(st, rule);
-  pairs([&](int32_t number, double x, double y) {
+  data::forEachPairOfWalk(pairs, [&](int32_t number, double x, double y) {
     const ResidualLine l = residualLine(res, number, x, y);
     report::writeReportLine(st, report::intToText(l.caseNumber, 6) + num(st, l.predicted, 12, d) +
                                     num(st, l.obtained, 12, d) + num(st, l.residual, 12, d) +
@@ -182,10 +182,12 @@ void writeRegressionPair(core::ProgramState& st, const RegressionPass& pass,
   std::unique_ptr<ScatterWork> plot;
   if (o.regrPlotXY) plot = std::make_unique<ScatterWork>(startScatterPlot(pass.range));
   double ssRes = 0;
-  pairs([&](int32_t, double x, double y) {
-    const double e = residualAboutMeans(fit, x, y);
-    ssRes += e * e;
-    if (plot) addScatterPoint(*plot, x, y);
+  pairs([&](std::span<const data::PairValue> batch) {
+    for (const data::PairValue& p : batch) {
+      const double e = residualAboutMeans(fit, p.x, p.y);
+      ssRes += e * e;
+      if (plot) addScatterPoint(*plot, p.x, p.y);
+    }
   });
   if (!data::checkPair(st, st.run.pairX, st.run.pairY)) return;
   const RegressionResults res = computeRegression(fit, tally.pairs, ssRes, opt);

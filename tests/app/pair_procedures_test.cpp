@@ -309,15 +309,20 @@ TEST(PairBatches, HandTheSamePairsAsOneByOne) {
     core::ProgramState& st = *run.fx->st;
     std::vector<Pair> single, batched, stored, storedBatches;
     std::vector<size_t> sizes;
-    const data::PairTally t = data::streamPairs(
-        st, 1, 1, [&](int32_t k, double x, double y) { single.emplace_back(k, x, y); });
+    data::forEachValidPair(
+        st, 1, 1,
+        [&](int32_t k, double x, double y) {
+          single.emplace_back(k, x, y);
+          return true;
+        },
+        [] {});
     const auto keep = [&](std::vector<Pair>& into) {
       return [&into, &sizes](std::span<const data::PairValue> pairs) {
         sizes.push_back(pairs.size());
         for (const data::PairValue& p : pairs) into.emplace_back(p.caseNumber, p.x, p.y);
       };
     };
-    EXPECT_EQ(data::streamPairBatches(st, 1, 1, keep(batched)).pairs, t.pairs) << n;
+    EXPECT_EQ(data::streamPairBatches(st, 1, 1, keep(batched)).pairs, int32_t(single.size())) << n;
     ASSERT_EQ(single.size(), size_t(n - n / 7 - n / 5 + n / 35)) << n;
     EXPECT_EQ(batched, single) << n;
     for (size_t b = 0; b < sizes.size(); ++b)
@@ -325,8 +330,9 @@ TEST(PairBatches, HandTheSamePairsAsOneByOne) {
 
     data::collectPairs(st, 1, 1);
     const std::vector<int32_t> numbers = data::pairCaseNumbers(st, 1, 1);
-    data::walkStore(st.data.store, numbers,
-                    [&](int32_t k, double x, double y) { stored.emplace_back(k, x, y); });
+    ASSERT_EQ(numbers.size(), size_t(st.data.store.pairCount()));
+    for (int32_t k = 1; k <= st.data.store.pairCount(); ++k)
+      stored.emplace_back(numbers[size_t(k - 1)], st.data.store.at(k).first, st.data.store.at(k).second);
     data::walkStoreBatches(st.data.store, numbers, keep(storedBatches));
     EXPECT_EQ(stored, single) << n;
     EXPECT_EQ(storedBatches, single) << n;

@@ -12,7 +12,7 @@ inline void runOnStoredPairs(core::ProgramState& st, data::StreamedProcedure pro
   const data::PairAccumulation acc = procedure(st);
   data::walkStoreBatches(store, {}, acc.add);
   acc.write(st, data::tallyOfStore(store),
-            [&store](const data::PairVisit& visit) { data::walkStore(store, {}, visit); });
+            [&store](const data::PairBatchVisit& visit) { data::walkStoreBatches(store, {}, visit); });
 }
 
 }  // namespace testing_support
