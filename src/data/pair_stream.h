@@ -43,6 +43,35 @@ struct ListPair {
 // records; in keyboard mode it is the row); oneMissing(k) for a keyboard row
 // that has only one of pair k's two values. Keyboard data are not filtered by
 // the selection.
+// The slots of a pair's two variables in a row of the case block, and their
+// own missing values.
+struct PairSlots {
+  size_t x, y;
+  double xMissing, yMissing;
+};
+
+inline PairSlots pairSlotsOf(const core::ProgramState& st, ListPair p) {
+  const auto& d = st.data;
+  const int vx = d.xList.vars[size_t(p.x)], vy = d.yList.vars[size_t(p.y)];
+  return {size_t(vx), size_t(vy), d.dict.variables[size_t(vx)].missingValue,
+          d.dict.variables[size_t(vy)].missingValue};
+}
+
+template <size_t N>
+std::array<PairSlots, N> pairSlotsOf(const core::ProgramState& st,
+                                     const std::array<ListPair, N>& pairs) {
+  std::array<PairSlots, N> slots;
+  for (size_t k = 0; k < N; ++k) slots[k] = pairSlotsOf(st, pairs[k]);
+  return slots;
+}
+
+inline std::vector<PairSlots> pairSlotsOf(const core::ProgramState& st,
+                                          const std::vector<ListPair>& pairs) {
+  std::vector<PairSlots> slots;
+  for (const ListPair& p : pairs) slots.push_back(pairSlotsOf(st, p));
+  return slots;
+}
+
 template <class Pairs, class Visit, class OneMissing>
 void forEachValidPairOf(core::ProgramState& st, const Pairs& pairs, Visit&& visit,
                         OneMissing&& oneMissing) {
@@ -65,17 +94,22 @@ void forEachValidPairOf(core::ProgramState& st, const Pairs& pairs, Visit&& visi
   // Under listwise deletion a case enters every pair or none: its lists are
   // looked at once, not once for each pair.
   const bool listwise = !st.options.missingPairwise;
+  // Each pair's slots and missing values, taken once rather than for every
+  // case (a visit could change them, as far as the compiler knows).
+  auto slots = pairSlotsOf(st, pairs);
   forEachSelectedCase(st, [&](int r) {
     if (listwise && !isCaseCompleteInLists(st, r)) return true;
     // A row's case number counts the cases read before its block and the
     // rows before it, leaving out deleted records.
     const auto& block = d.block;
     const int32_t number = block.casesRead - block.deletedSkipped - block.rowsFilled + r;
-    for (size_t k = 0; k < pairs.size(); ++k) {
-      const int x = pairs[k].x, y = pairs[k].y;
-      if ((listwise || isCaseComplete(st, r, x, y)) &&
-          !visit(k, number, block.slot(r, d.xList.vars[size_t(x)]),
-                 block.slot(r, d.yList.vars[size_t(y)])))
+    const double* row = &block.rows[size_t(r - 1) * core::CaseBlock::rowStride];
+    for (size_t k = 0; k < slots.size(); ++k) {
+      const PairSlots& p = slots[k];
+      const double a = row[p.x], b = row[p.y];
+      if ((listwise || (a != core::systemMissing && a != p.xMissing &&
+                        b != core::systemMissing && b != p.yMissing)) &&
+          !visit(k, number, a, b))
         return false;
     }
     return true;
