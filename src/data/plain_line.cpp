@@ -1,7 +1,9 @@
 #include "data/plain_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "core/constants.h"
@@ -35,6 +37,51 @@ template <class Decimals>
     decimalsOf(f, 0);
   }
   next = p + 2 * width;
+  return true;
+}
+
+// A line of plain numbers (a sign, digits, a point, digits) between commas or
+// tabs, converted by scans that look at each character once: a LF is known to
+// come at or after p, and it ends every scan, so none tests for the end of the
+// text. Exactly what the general loop gives such a line; false, having done
+// nothing, for any other line, which the general loop then takes.
+template <class Decimals>
+[[gnu::always_inline]] inline bool convertNumberLine(const char* p, int width, double* values,
+                                                     Decimals&& decimalsOf, const char*& next) {
+  std::array<uint8_t, maxTextFields + 1> decimals;
+  for (int f = 1; f <= width; ++f) {
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    const char* const digitsStart = p;
+    uint64_t mantissa = 0;
+    for (unsigned d; (d = number_detail::digitOf(*p)) < 10; ++p) mantissa = mantissa * 10 + d;
+    const bool point = *p == '.';
+    int fraction = 0;
+    if (point) {
+      const char* const fractionStart = ++p;
+      for (unsigned d; (d = number_detail::digitOf(*p)) < 10; ++p) mantissa = mantissa * 10 + d;
+      fraction = int(p - fractionStart);
+    }
+    // The general loop's exact conversion (at most 19 digits, so at most 19
+    // after the point), or the line is not for this one.
+    const std::ptrdiff_t digits = p - digitsStart - point;
+    if (digits < 1 || digits > 19 || mantissa > (uint64_t(1) << 53)) return false;
+    if (f < width) {
+      if (*p != ',' && *p != '\t') return false;
+      ++p;
+    } else if (*p == '\n') {
+      ++p;
+    } else if (*p == '\r' && p[1] == '\n') {
+      p += 2;
+    } else {
+      return false;
+    }
+    const double m = negative ? -double(mantissa) : double(mantissa);
+    values[f] = fraction ? m / number_detail::exactPowers[fraction] : m;
+    decimals[size_t(f)] = uint8_t(fraction);
+  }
+  for (int f = 1; f <= width; ++f) decimalsOf(f, decimals[size_t(f)]);
+  next = p;
   return true;
 }
 
@@ -121,14 +168,22 @@ size_t convertPlainLines(const char*& p, const char* end, int width, double* val
     if (n > largestDecimals[f]) largestDecimals[f] = std::min(n, 255);
   };
   size_t done = 0;
+  // The scans of convertNumberLine stop at the last LF at the latest: lines
+  // from it on are not for them (none when there is no LF, or too many fields).
+  const void* const lastLineFeed =
+      width <= maxTextFields ? memrchr(p, '\n', size_t(end - p)) : nullptr;
+  const uintptr_t numberLinesBefore = uintptr_t(lastLineFeed) + (lastLineFeed != nullptr);
   // A run of lines that begin with one-digit codes first: lines of nothing
-  // else at once, the others' leading codes at once and their other fields by
-  // the general code. Apart from the general loop, whose code a test inside it
-  // would slow down on lines of other kinds.
+  // else at once, then lines of plain numbers, then the others' leading codes
+  // at once and their other fields by the general code. Apart from the general
+  // loop, whose code a test inside it would slow down on lines of other kinds
+  // (measured: in one loop all three took up to a sixth longer).
   for (; done < rows; ++done) {
     double* row = values + done * size_t(width);
     const char* next = nullptr;
-    if (convertDigitLine(p, end, width, row, keepLargest, next)) {
+    if (convertDigitLine(p, end, width, row, keepLargest, next) ||
+        (uintptr_t(p) < numberLinesBefore &&
+         convertNumberLine(p, width, row, keepLargest, next))) {
       p = next;
       continue;
     }
@@ -141,10 +196,16 @@ size_t convertPlainLines(const char*& p, const char* end, int width, double* val
     if (field == 1 || !convertFields(q, end, width, field, row, keepLargest, illegal, next)) break;
     p = next;
   }
+  // Lines of plain numbers while a LF is still to come, the others by the
+  // general loop.
   for (; done < rows; ++done) {
+    double* row = values + done * size_t(width);
     const char* next = nullptr;
-    if (!convertLine(p, end, width, values + done * size_t(width), keepLargest, illegal, next))
-      break;
+    if (uintptr_t(p) < numberLinesBefore && convertNumberLine(p, width, row, keepLargest, next)) {
+      p = next;
+      continue;
+    }
+    if (!convertLine(p, end, width, row, keepLargest, illegal, next)) break;
     p = next;
   }
   return done;

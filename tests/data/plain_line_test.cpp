@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -43,8 +44,9 @@ Converted bySplitting(const std::string& line, int width) {
 // The quick conversion of the line followed by its LF, which it must pass.
 bool quickly(const std::string& line, int width, Converted& c) {
   std::string text = line + "\n";
-  double values[36];
-  int decimals[36];
+  // Room for one field past the most a line has, which tests of the limit use.
+  double values[data::maxTextFields + 2];
+  int decimals[data::maxTextFields + 2];
   const char* next = nullptr;
   const char* end = text.data() + text.size();
   if (!data::convertPlainLine(text.data(), end, width, values, decimals, c.illegal, next))
@@ -189,6 +191,14 @@ std::pair<size_t, size_t> expectRunsAsLineByLine(const std::vector<std::string>&
   return {converted, stops};
 }
 
+// The fields between separators, then the tail (the LF comes after it).
+std::string lineOf(const std::vector<std::string>& fields, const std::string& separator,
+                   const std::string& tail) {
+  std::string line;
+  for (size_t f = 0; f < fields.size(); ++f) line += (f ? separator : "") + fields[f];
+  return line + tail;
+}
+
 TEST(PlainLine, RunsOfLinesAsLineByLine) {
   const std::string alphabet = "0123456789012345678901234567890123456789..,,, -E\"*\r";
   std::mt19937 gen(11);
@@ -230,13 +240,78 @@ TEST(PlainLine, LinesOfOneDigitCodesAsLineByLine) {
       if (k == 8) fields[at] = "-" + fields[at];
       if (k == 9) fields[at] += " ";
       if (k == 10) fields[at] += "\r";
-      std::string line;
-      for (size_t f = 0; f < fields.size(); ++f) line += (f ? sep : "") + fields[f];
-      lines.push_back(line + tail);
+      lines.push_back(lineOf(fields, sep, tail));
     }
     const auto [converted, stops] = expectRunsAsLineByLine(lines, width);
     EXPECT_GT(converted, lines.size() / 2) << width;
     EXPECT_GT(stops, 0u) << width;
+  }
+}
+
+// Lines of plain numbers (a sign, digits, a point, digits) take a way of their
+// own that never looks for the end of the text; among them come numbers at and
+// past its limits (19 and 20 digits, one of them 2^64 + 1; 2^53 and 2^53 + 1
+// as the mantissa, with and without a point; a fraction of 19 digits) and
+// lines it leaves to the general loop (an empty field, a lone point or sign,
+// two points, an exponent, a space, a field too few or too many), separated by
+// commas or tabs, ended by LF or CR LF, at widths 1, 2, 6, the largest (35)
+// and one past it, which the general loop takes.
+TEST(PlainLine, LinesOfPlainNumbersAsLineByLine) {
+  std::mt19937 gen(13);
+  std::uniform_int_distribution<int> digit(0, 9), digits(0, 8), kind(0, 60), sign(0, 5);
+  const std::vector<std::string> odd = {"",   ".",   "-",   "+.",   "1.2.3",  "1e5",
+                                        "5.", ".5",  "-.5", " 7",   "7 ",     "9007199254740992",
+                                        "9007199254740993", "-9007199254740993",
+                                        "1234567890123456789", "12345678901234567890",
+                                        "0.1234567890123456789", "00000000000000000001.5",
+                                        "18446744073709551617", "900719925474099.3",
+                                        "90071992547409.93", "-9007199254740.995"};
+  size_t allStops = 0;
+  for (int width : {1, 2, 6, data::maxTextFields, data::maxTextFields + 1}) {
+    std::uniform_int_distribution<int> field(0, width - 1);
+    std::vector<std::string> lines;
+    for (int n = 0; n < 3000; ++n) {
+      std::vector<std::string> fields;
+      for (int f = 0; f < width; ++f) {
+        std::string t = sign(gen) == 0 ? "-" : sign(gen) == 0 ? "+" : "";
+        for (int k = digits(gen); k >= 0; --k) t += char('0' + digit(gen));
+        if (digit(gen) < 6) {
+          t += '.';
+          for (int k = digits(gen); k > 0; --k) t += char('0' + digit(gen));
+        }
+        fields.push_back(t);
+      }
+      // An odd field, a field too few or too many, tabs, CR LF, or as made.
+      const size_t k = size_t(kind(gen)), odds = odd.size();
+      if (k < odds) fields[size_t(field(gen))] = odd[k];
+      if (k == odds) fields.pop_back();
+      if (k == odds + 1) fields.push_back("7");
+      const std::string sep = k == odds + 2 || k == odds + 3 ? "\t" : ",";
+      lines.push_back(lineOf(fields, sep, k == odds + 4 || k == odds + 5 ? "\r" : ""));
+    }
+    const auto [converted, stops] = expectRunsAsLineByLine(lines, width);
+    EXPECT_GT(converted, lines.size() / 2) << width;
+    allStops += stops;
+  }
+  EXPECT_GT(allStops, 0u);
+}
+
+// A run ends before a line whose LF is not in the text yet, wherever the text
+// stops in it, and reads nothing past the text (as the address sanitizer sees).
+TEST(PlainLine, RunsStopBeforeALineWithoutItsEnd) {
+  const std::string whole = "1.5,-2\n37.25,4\n";
+  for (size_t cut = whole.find('\n') + 1; cut < whole.size(); ++cut) {
+    const auto text = std::make_unique<char[]>(cut);
+    std::memcpy(text.get(), whole.data(), cut);
+    const char* p = text.get();
+    double values[5];
+    int largest[3] = {0, 0, 0};
+    int64_t illegal = 0;
+    EXPECT_EQ(data::convertPlainLines(p, text.get() + cut, 2, values, 2, largest, illegal), 1u)
+        << cut;
+    EXPECT_EQ(p, text.get() + whole.find('\n') + 1) << cut;
+    EXPECT_EQ(values[1], 1.5);
+    EXPECT_EQ(values[2], -2);
   }
 }
 
