@@ -25,9 +25,11 @@ struct CaseLineTotals {
 
 // Text of one slab, and the least text left after the header for which the
 // translation runs on several threads: below it the threads' start, their
-// slabs' first touches and their hand-overs cost more than they save.
+// slabs' first touches and their hand-overs cost more than they save
+// (measured: a file of 1.2 MB opens as fast on two threads as on one, 2.1 and
+// 4 MB a fifth to a quarter faster).
 inline constexpr size_t caseSlabBytes = size_t(1) << 16;
-inline constexpr size_t parallelTextBytes = size_t(6) << 20;
+inline constexpr size_t parallelTextBytes = size_t(2) << 20;
 
 // Threads of the translation in all: ORDINEX_THREADS (1 to 16) when set, else
 // the cores, at most 4. With 1 the lines are converted on the calling thread

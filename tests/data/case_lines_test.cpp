@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/case_lines.h"
@@ -65,7 +66,8 @@ struct Translated {
 constexpr size_t parallelFrom = size_t(2) << 20;
 
 // Reads the header as the text reader does, then the case lines.
-Translated translate(DataFixture& f, const std::string& name, int threads) {
+Translated translate(DataFixture& f, const std::string& name, int threads,
+                     size_t fromBytes = parallelFrom) {
   Translated t;
   std::FILE* text = std::fopen((f.dir + name).c_str(), "rb");
   data::TextSource src;
@@ -77,7 +79,7 @@ Translated translate(DataFixture& f, const std::string& name, int threads) {
   data::SystemFileWriter out;
   const std::string path = f.dir + "rows-" + std::to_string(threads);
   EXPECT_TRUE(data::createSystemFile(*f.st, out, path));
-  t.ok = data::translateCaseLines(*f.st, src, out, t.totals, threads, parallelFrom);
+  t.ok = data::translateCaseLines(*f.st, src, out, t.totals, threads, fromBytes);
   t.ok = data::closeSystemFile(*f.st, out) && t.ok;
   std::fclose(text);
   t.systemFile = readFile(path);
@@ -136,6 +138,23 @@ TEST(CaseLines, ThreadsGiveWhatOneThreadGives) {
     EXPECT_EQ(one.totals.decimals[2], 9) << v.name;  // from a single line in the middle
     EXPECT_EQ(two.totals.decimals, one.totals.decimals) << v.name;
     EXPECT_EQ(three.totals.decimals, one.totals.decimals) << v.name;
+  }
+}
+
+// The threads take the lines when the text after the header reaches the
+// program's threshold, not when it falls one byte short.
+TEST(CaseLines, ThreadsFromTheThresholdOn) {
+  for (const size_t bytes : {data::parallelTextBytes - 1, data::parallelTextBytes}) {
+    std::string lines;
+    while (lines.size() + 16 < bytes) lines += "1,2,3,4\n";
+    lines += "1,2,3," + std::string(bytes - lines.size() - 7, '5') + "\n";
+    ASSERT_EQ(lines.size(), bytes);
+    DataFixture f;
+    f.write("edge.dat", header + lines);
+    const Translated two = translate(f, "edge.dat", 2, data::parallelTextBytes);
+    ASSERT_TRUE(two.ok);
+    EXPECT_EQ(two.totals.cases, int32_t(std::count(lines.begin(), lines.end(), '\n'))) << bytes;
+    EXPECT_EQ(two.totals.slabsOnThreads > 0, bytes == data::parallelTextBytes) << bytes;
   }
 }
 
