@@ -146,6 +146,13 @@ void addNumericCase(NumericCells& n, const double* values, const char* present, 
   addCase(n.lanes, values, present, allPresent);
 }
 
+// Cases of which every value is present, case c's values from rows + c * stride.
+void addCompleteCases(NumericCells& n, const double* rows, size_t stride, size_t count,
+                      const char* present) {
+  if (n.sameCases) return addSameCases(n.same, rows, stride, count);
+  for (size_t c = 0; c < count; ++c) addCase(n.lanes, rows + c * stride, present, true);
+}
+
 PairSums numericCellSums(const NumericCells& n, size_t k) {
   return n.sameCases ? sameCasePairSums(n.same, k) : laneSums(n.lanes, k);
 }
@@ -169,27 +176,45 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
       if (v.rowNumeric[size_t(i)] && v.columnNumeric[size_t(j)]) addNumericCell(numeric, k, xAt, yAt);
       else counting.push_back({k, xAt, yAt});
     }
-  std::vector<double> values(reading.vars.size());
-  std::vector<char> present(reading.vars.size(), 1);
+  // Cases of which every value is present are added a batch at a time.
+  const size_t width = reading.vars.size();
+  constexpr size_t batchCases = 64;
+  std::vector<double> batch(batchCases * width), own(width);
+  size_t batched = 0;
+  const std::vector<char> allThere(width, 1);
+  const auto addBatch = [&] {
+    addCompleteCases(numeric, batch.data(), width, batched, allThere.data());
+    batched = 0;
+  };
+  std::vector<char> present(width, 1);
   data::forEachSelectedCase(st, [&](int r) {
+    double* values = &batch[batched * width];
     bool allPresent = true;
     if (!pairwise) {
       for (int var : listed)
         if (data::isMissingValue(st, var, d.block.slot(r, var))) return true;
       // The block's variables are listed: all present.
-      for (size_t s = 0; s < reading.vars.size(); ++s) values[s] = d.block.slot(r, reading.vars[s]);
+      for (size_t s = 0; s < width; ++s) values[s] = d.block.slot(r, reading.vars[s]);
     } else {
-      for (size_t s = 0; s < reading.vars.size(); ++s) {
+      for (size_t s = 0; s < width; ++s) {
         values[s] = d.block.slot(r, reading.vars[s]);
         present[s] = !data::isMissingValue(st, reading.vars[s], values[s]);
         allPresent = allPresent && present[s];
       }
     }
     for (const CountingCell& c : counting)
-      if (present[size_t(c.xAt)] && present[size_t(c.yAt)]) ++b.cells[c.cell].count;
-    addNumericCase(numeric, values.data(), present.data(), allPresent);
+      if (allPresent || (present[size_t(c.xAt)] && present[size_t(c.yAt)])) ++b.cells[c.cell].count;
+    if (allPresent) {
+      if (++batched == batchCases) addBatch();
+    } else {
+      // The complete cases before it first, then this one on its own.
+      std::copy(values, values + width, own.begin());
+      addBatch();
+      addNumericCase(numeric, own.data(), present.data(), false);
+    }
     return true;
   });
+  addBatch();
   for (size_t k = 0; k < numeric.cells.size(); ++k) b.cells[numeric.cells[k]] = numericCellSums(numeric, k);
   for (size_t k = 0; k < plan.size(); ++k)
     if (plan[k].kind == CellPlan::Mirror) b.cells[k] = mirrored(b.cells[plan[k].mirrorOf]);

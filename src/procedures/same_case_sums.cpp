@@ -1,6 +1,7 @@
 #include "procedures/same_case_sums.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace procedures {
@@ -45,6 +46,53 @@ void addSameCase(SameCaseSums& s, const double* values) {
   // addDeviations' cross-product: x's deviation before its mean moved, y's after.
   for (size_t q = 0; q < s.pairs.size(); ++q)
     s.spXY[q] += s.before[size_t(s.pairs[q].x)] * s.after[size_t(s.pairs[q].y)];
+}
+
+namespace {
+
+// addSameCase over many cases for P packs, the cases one after another and
+// each case's packs side by side, as addSameCase takes them.
+template <size_t P>
+void addCasesOfPacks(SameCaseSums& s, const double* values, size_t stride, size_t count) {
+  std::array<VariableSumsPack, P> v;
+  for (size_t p = 0; p < P; ++p) v[p] = s.packs[p];
+  std::array<double, 2 * P> before, after;
+  double n = s.count;
+  for (size_t c = 0; c < count; ++c) {
+    const double* row = values + c * stride;
+    n += 1;
+    const DoublePack packedN = {n, n};
+    for (size_t p = 0; p < P; ++p) {
+      const DoublePack x = {row[v[p].at[0]], row[v[p].at[1]]};
+      v[p].varies |= x != v[p].origin;
+      const Deviations<DoublePack> d = moveMean(x - v[p].origin, packedN, v[p].mean);
+      v[p].ss += d.before * d.after;
+      std::memcpy(&before[2 * p], &d.before, sizeof d.before);
+      std::memcpy(&after[2 * p], &d.after, sizeof d.after);
+    }
+    for (size_t q = 0; q < s.pairs.size(); ++q)
+      s.spXY[q] += before[size_t(s.pairs[q].x)] * after[size_t(s.pairs[q].y)];
+  }
+  for (size_t p = 0; p < P; ++p) s.packs[p] = v[p];
+  s.count = n;
+}
+
+}  // namespace
+
+void addSameCases(SameCaseSums& s, const double* values, size_t stride, size_t count) {
+  if (count > 0 && s.count == 0) {  // the first case sets the origins
+    addSameCase(s, values);
+    values += stride;
+    --count;
+  }
+  switch (s.packs.size()) {
+    case 1: return addCasesOfPacks<1>(s, values, stride, count);
+    case 2: return addCasesOfPacks<2>(s, values, stride, count);
+    case 3: return addCasesOfPacks<3>(s, values, stride, count);
+    case 4: return addCasesOfPacks<4>(s, values, stride, count);
+    default:
+      for (size_t c = 0; c < count; ++c) addSameCase(s, values + c * stride);
+  }
 }
 
 PairSums sameCasePairSums(const SameCaseSums& s, size_t pair) {

@@ -38,6 +38,12 @@ size_t addSameCasePair(SameCaseSums& s, int32_t xAt, int32_t yAt);
 // A case that every pair takes: each of its values is present.
 void addSameCase(SameCaseSums& s, const double* values);
 
+// `count` such cases, case c's values from values + c * stride: addSameCase
+// for each in turn. With up to four packs their sums stay in registers through
+// all the cases, so each mean's chain of divisions does not also wait on
+// memory.
+void addSameCases(SameCaseSums& s, const double* values, size_t stride, size_t count);
+
 PairSums sameCasePairSums(const SameCaseSums& s, size_t pair);
 
 }  // namespace procedures

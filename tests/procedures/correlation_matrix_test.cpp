@@ -343,7 +343,9 @@ struct RandomCases {
 // other way round for a pair met twice), whether the cases were summed per
 // variable, per cell or packed two cells at a time: with and without missing
 // values (from the first case or half way), under both deletions, on data far
-// from zero, for the smallest samples and for several blocks of cases.
+// from zero, for the smallest samples, for several blocks of cases and for
+// several batches of complete cases (200: batches of 64, a missing value from
+// half way cutting one), with one to five packs of two variables.
 TEST_F(CorrelationRun, SumsAreThoseOfOnePairAtATime) {
   struct Shape {
     const char* name;
@@ -352,10 +354,12 @@ TEST_F(CorrelationRun, SumsAreThoseOfOnePairAtATime) {
   const Shape shapes[] = {{"1x1", {1}, {2}},
                           {"6x6 both lists", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
                           {"7x3 apart", {1, 2, 3, 4, 5, 6, 7}, {8, 9, 10}},
+                          {"2x2 apart", {1, 2}, {4, 5}},
+                          {"4x4 apart", {1, 2, 4, 5}, {6, 7, 8, 10}},
                           {"overlapping, a string row", {9, 3, 1, 2}, {2, 5, 3, 10, 1}}};
   const int none = 1 << 30;
   for (const Shape& shape : shapes)
-    for (int cases : {1, 2, 3, 41})
+    for (int cases : {1, 2, 3, 41, 200})
       for (int missingFrom : {none, 0, cases / 2})
         for (uint8_t pairwise : {0, 1})
           for (double offset : {0.0, 1e6}) {
