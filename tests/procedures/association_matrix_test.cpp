@@ -7,6 +7,7 @@
 
 #include "../support/case_data.h"
 #include "procedures/association_matrix.h"
+#include "report/report_writer.h"
 
 namespace {
 
@@ -191,6 +192,57 @@ TEST_F(AssociationRun, CellsShareReadingsAndCountAsAlone) {
           }
         }
       }
+}
+
+// A piece of a report line with its codes for runs of blanks written out.
+std::string withBlanks(const std::string& piece) {
+  std::string out;
+  for (size_t i = 0; i < piece.size(); ++i)
+    if (piece[i] == report::blanksCode && i + 1 < piece.size()) out.append(size_t(piece[++i] - 48), ' ');
+    else out += piece[i];
+  return out;
+}
+
+// A variable with itself is counted in its table's rows alone: each of the
+// nine coefficients prints on the diagonal what the pairs (x, x) collected and
+// counted one by one give. By hand, X = 1,2,2,3,4,4,5,6 has 26 concordant
+// pairs of 28, none discordant and 2 tied: tau-a 26 / 28 = .9286, tau-c
+// 2 * 6 * 26 / (8^2 * 5) = .9750 (m = 6 values); tau-b, Somers' d and gamma
+// are 1, which the diagonal leaves blank. Also a constant K, one and two
+// cases, 250 values (the table's most) and 251 (collected), data moved by 1e6.
+TEST_F(AssociationRun, VariableWithItselfAsItsCollectedPairs) {
+  const std::vector<double> eight = {1, 2, 2, 3, 4, 4, 5, 6};
+  const auto xOf = [&](size_t n, size_t i) {
+    return n <= eight.size() ? eight[i] : double((i * 37) % (n / 4) + 1);
+  };
+  for (double offset : {0.0, 1e6})
+    for (size_t n : {size_t(1), size_t(2), size_t(8), size_t(1000), size_t(1004)}) {
+      std::vector<std::vector<double>> rows;
+      for (size_t i = 0; i < n; ++i) rows.push_back({xOf(n, i) + offset, 7 + offset});
+      for (int code = 1; code <= 9; ++code) {
+        startOver();
+        dataSet({{"X", core::TypeNumber, 0, 'z'}, {"K", core::TypeNumber, 0, 'z'}}, rows);
+        const std::string report = run(code);
+        for (size_t column = 0; column < 2; ++column) {
+          core::ValueStore pairs;
+          for (const auto& r : rows) pairs.entries.push_back({r[column], r[column]});
+          procedures::PairCoefficientWork work;
+          const procedures::AssociationCell cell =
+              procedures::computeAssociationCell(code, pairs, true, true, work);
+          const std::string name = column == 0 ? "X" : "K";
+          EXPECT_EQ(cellText(report, name, int(column + 1)),
+                    withBlanks(procedures::associationPieces(*fx->st, false, cell).value))
+              << "code " << code << ", " << n << " cases, offset " << offset << ", " << name
+              << "\n" << report;
+        }
+        if (n == 8) {
+          const std::string x = cellText(report, "X", 1).substr(0, 8);
+          if (code == 1) EXPECT_EQ(x, "   .9286") << offset;
+          if (code == 3) EXPECT_EQ(x, "   .9750") << offset;
+          if (code == 2 || code >= 4) EXPECT_EQ(x, "   .    ") << code << " " << offset;
+        }
+      }
+    }
 }
 
 }  // namespace
