@@ -21,10 +21,16 @@ void fillCaseBlock(core::ProgramState& st);
 // read error and ends the case loop.
 void readCaseBlock(core::ProgramState& st);
 
+// Whether the value is missing for a variable whose own missing value is
+// `ownMissing`: that value or the system-missing value.
+inline bool isMissingFor(double value, double ownMissing) {
+  return value == core::systemMissing || value == ownMissing;
+}
+
 // Whether the value is missing for variable v: the system-missing value or
 // the variable's own missing value.
 inline bool isMissingValue(const core::ProgramState& st, int v, double value) {
-  return value == core::systemMissing || value == st.data.dict.variables[v].missingValue;
+  return isMissingFor(value, st.data.dict.variables[v].missingValue);
 }
 
 // True when no variable of the X list or the Y list is missing in `row`:

@@ -36,13 +36,6 @@ struct ListPair {
   int x, y;
 };
 
-// Walks the pairs of several list pairs in one reading of the cases:
-// visit(k, case number, x value, y value) for pair k of `pairs` and each
-// selected case complete for it, in the data set's order, until a visit
-// returns false (the case number counts from 1 and leaves out deleted
-// records; in keyboard mode it is the row); oneMissing(k) for a keyboard row
-// that has only one of pair k's two values. Keyboard data are not filtered by
-// the selection.
 // The slots of a pair's two variables in a row of the case block, and their
 // own missing values.
 struct PairSlots {
@@ -72,6 +65,13 @@ inline std::vector<PairSlots> pairSlotsOf(const core::ProgramState& st,
   return slots;
 }
 
+// Walks the pairs of several list pairs in one reading of the cases:
+// visit(k, case number, x value, y value) for pair k of `pairs` and each
+// selected case complete for it, in the data set's order, until a visit
+// returns false (the case number counts from 1 and leaves out deleted
+// records; in keyboard mode it is the row); oneMissing(k) for a keyboard row
+// that has only one of pair k's two values. Keyboard data are not filtered by
+// the selection.
 template <class Pairs, class Visit, class OneMissing>
 void forEachValidPairOf(core::ProgramState& st, const Pairs& pairs, Visit&& visit,
                         OneMissing&& oneMissing) {
@@ -107,8 +107,7 @@ void forEachValidPairOf(core::ProgramState& st, const Pairs& pairs, Visit&& visi
     for (size_t k = 0; k < slots.size(); ++k) {
       const PairSlots& p = slots[k];
       const double a = row[p.x], b = row[p.y];
-      if ((listwise || (a != core::systemMissing && a != p.xMissing &&
-                        b != core::systemMissing && b != p.yMissing)) &&
+      if ((listwise || (!isMissingFor(a, p.xMissing) && !isMissingFor(b, p.yMissing))) &&
           !visit(k, number, a, b))
         return false;
     }

@@ -29,29 +29,30 @@ size_t addSameCasePair(SameCaseSums& s, int32_t xAt, int32_t yAt) {
   return s.pairs.size() - 1;
 }
 
-void addSameCase(SameCaseSums& s, const double* values) {
-  const double n = ++s.count;
-  if (n == 1)
-    for (VariableSumsPack& v : s.packs) v.origin = DoublePack{values[v.at[0]], values[v.at[1]]};
-  const DoublePack packedN = {n, n};
-  for (size_t p = 0; p < s.packs.size(); ++p) {
-    VariableSumsPack& v = s.packs[p];
-    const DoublePack x = {values[v.at[0]], values[v.at[1]]};
-    v.varies |= x != v.origin;
-    const Deviations<DoublePack> d = moveMean(x - v.origin, packedN, v.mean);
-    v.ss += d.before * d.after;
-    std::memcpy(&s.before[2 * p], &d.before, sizeof d.before);
-    std::memcpy(&s.after[2 * p], &d.after, sizeof d.after);
-  }
-  // addDeviations' cross-product: x's deviation before its mean moved, y's after.
-  for (size_t q = 0; q < s.pairs.size(); ++q)
-    s.spXY[q] += s.before[size_t(s.pairs[q].x)] * s.after[size_t(s.pairs[q].y)];
-}
-
 namespace {
 
-// addSameCase over many cases for P packs, the cases one after another and
-// each case's packs side by side, as addSameCase takes them.
+// A case's values into pack p's sums, the pack's two deviations before and
+// after its mean moved into lanes 2p and 2p + 1 of before and after.
+[[gnu::always_inline]] inline void addToPack(VariableSumsPack& v, const double* values,
+                                             DoublePack n, size_t p, double* before,
+                                             double* after) {
+  const DoublePack x = {values[v.at[0]], values[v.at[1]]};
+  v.varies |= x != v.origin;
+  const Deviations<DoublePack> d = moveMean(x - v.origin, n, v.mean);
+  v.ss += d.before * d.after;
+  std::memcpy(&before[2 * p], &d.before, sizeof d.before);
+  std::memcpy(&after[2 * p], &d.after, sizeof d.after);
+}
+
+// addDeviations' cross-product: x's deviation before its mean moved, y's after.
+[[gnu::always_inline]] inline void addCrossProducts(SameCaseSums& s, const double* before,
+                                                    const double* after) {
+  for (size_t q = 0; q < s.pairs.size(); ++q)
+    s.spXY[q] += before[size_t(s.pairs[q].x)] * after[size_t(s.pairs[q].y)];
+}
+
+// addSameCase over many cases for P packs held in locals, the cases one after
+// another and each case's packs side by side, as addSameCase takes them.
 template <size_t P>
 void addCasesOfPacks(SameCaseSums& s, const double* values, size_t stride, size_t count) {
   std::array<VariableSumsPack, P> v;
@@ -59,25 +60,25 @@ void addCasesOfPacks(SameCaseSums& s, const double* values, size_t stride, size_
   std::array<double, 2 * P> before, after;
   double n = s.count;
   for (size_t c = 0; c < count; ++c) {
-    const double* row = values + c * stride;
     n += 1;
-    const DoublePack packedN = {n, n};
-    for (size_t p = 0; p < P; ++p) {
-      const DoublePack x = {row[v[p].at[0]], row[v[p].at[1]]};
-      v[p].varies |= x != v[p].origin;
-      const Deviations<DoublePack> d = moveMean(x - v[p].origin, packedN, v[p].mean);
-      v[p].ss += d.before * d.after;
-      std::memcpy(&before[2 * p], &d.before, sizeof d.before);
-      std::memcpy(&after[2 * p], &d.after, sizeof d.after);
-    }
-    for (size_t q = 0; q < s.pairs.size(); ++q)
-      s.spXY[q] += before[size_t(s.pairs[q].x)] * after[size_t(s.pairs[q].y)];
+    for (size_t p = 0; p < P; ++p)
+      addToPack(v[p], values + c * stride, DoublePack{n, n}, p, before.data(), after.data());
+    addCrossProducts(s, before.data(), after.data());
   }
   for (size_t p = 0; p < P; ++p) s.packs[p] = v[p];
   s.count = n;
 }
 
 }  // namespace
+
+void addSameCase(SameCaseSums& s, const double* values) {
+  const double n = ++s.count;
+  if (n == 1)
+    for (VariableSumsPack& v : s.packs) v.origin = DoublePack{values[v.at[0]], values[v.at[1]]};
+  for (size_t p = 0; p < s.packs.size(); ++p)
+    addToPack(s.packs[p], values, DoublePack{n, n}, p, s.before.data(), s.after.data());
+  addCrossProducts(s, s.before.data(), s.after.data());
+}
 
 void addSameCases(SameCaseSums& s, const double* values, size_t stride, size_t count) {
   if (count > 0 && s.count == 0) {  // the first case sets the origins
