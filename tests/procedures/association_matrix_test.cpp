@@ -236,10 +236,8 @@ TEST_F(AssociationRun, VariableWithItselfAsItsCollectedPairs) {
               << "\n" << report;
         }
         if (n == 8) {
-          const std::string x = cellText(report, "X", 1).substr(0, 8);
-          if (code == 1) EXPECT_EQ(x, "   .9286") << offset;
-          if (code == 3) EXPECT_EQ(x, "   .9750") << offset;
-          if (code == 2 || code >= 4) EXPECT_EQ(x, "   .    ") << code << " " << offset;
+          const std::string byHand = code == 1 ? "   .9286" : code == 3 ? "   .9750" : "   .    ";
+          EXPECT_EQ(cellText(report, "X", 1).substr(0, 8), byHand) << code << " " << offset;
         }
       }
     }
