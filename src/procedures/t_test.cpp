@@ -32,8 +32,6 @@ void addTTestPair(TTestAccumulator& a, double x, double y) {
   if (a.independent) {
     if (x == a.group1) addObservation(first, y);
     else if (x == a.group2) addObservation(second, y);
-    else return;
-    addObservation(all, y);
   } else {
     addObservation(first, x);
     addObservation(second, y);
@@ -41,6 +39,51 @@ void addTTestPair(TTestAccumulator& a, double x, double y) {
     a.scale = std::max({a.scale, std::fabs(x), std::fabs(y)});
     addPair(a.xWithY, x, y);
   }
+}
+
+namespace {
+
+// Most pairs a batch of the independent test sorts at once.
+constexpr size_t sortedPairs = 256;
+
+// The independent test's pairs: the group codes alternate at random, so a
+// branch on them would miss about once in three pairs. The y values are first
+// sorted into the two groups' lists by index arithmetic alone, then each
+// group's record takes its values in the order read, the two chains of
+// divisions side by side. The records see the same values in the same order
+// as pair by pair.
+void addIndependentPairs(TTestAccumulator& a, std::span<const data::PairValue> pairs) {
+  MomentRecord first = a.records[1], second = a.records[2];
+  const double g1 = a.group1, g2 = a.group2;
+  std::array<double, sortedPairs> firstValues, secondValues;
+  while (!pairs.empty()) {
+    const auto part = pairs.first(std::min(pairs.size(), sortedPairs));
+    pairs = pairs.subspan(part.size());
+    size_t n1 = 0, n2 = 0;
+    for (const data::PairValue& p : part) {
+      const bool in1 = p.x == g1;
+      firstValues[n1] = p.y;
+      secondValues[n2] = p.y;
+      n1 += in1;
+      n2 += !in1 && p.x == g2;
+    }
+    const size_t both = std::min(n1, n2);
+    for (size_t i = 0; i < both; ++i) {
+      addObservation(first, firstValues[i]);
+      addObservation(second, secondValues[i]);
+    }
+    for (size_t i = both; i < n1; ++i) addObservation(first, firstValues[i]);
+    for (size_t i = both; i < n2; ++i) addObservation(second, secondValues[i]);
+  }
+  a.records[1] = first;
+  a.records[2] = second;
+}
+
+}  // namespace
+
+void addTTestPairs(TTestAccumulator& a, std::span<const data::PairValue> pairs) {
+  if (a.independent) addIndependentPairs(a, pairs);
+  else data::addBatch(a, pairs, addTTestPair);
 }
 
 TTestResults computeTTest(const TTestAccumulator& a, int tails) {
@@ -202,7 +245,7 @@ data::PairAccumulation streamTTest(core::ProgramState& st) {
   auto sums = std::make_shared<TTestAccumulator>(
       startTTest(o.ttestIndependent != 0, o.ttestGroup1, o.ttestGroup2));
   return {[sums](std::span<const data::PairValue> pairs) {
-            data::addBatch(*sums, pairs, addTTestPair);
+            addTTestPairs(*sums, pairs);
           },
           [sums](core::ProgramState& st, const data::PairTally& tally, const data::PairWalk&) {
             const TTestResults res = computeTTest(*sums, st.options.twoTailed ? 2 : 1);

@@ -16,8 +16,8 @@ namespace procedures {
 struct TTestAccumulator {
   bool independent = true;
   int16_t group1 = 0, group2 = 0;
-  // Independent: 0 every used y, 1 and 2 the y of the two groups.
-  // Paired: 0 the differences x - y, 1 the x values, 2 the y values.
+  // Independent: 1 and 2 the y of the two groups (0 is not needed and stays
+  // empty). Paired: 0 the differences x - y, 1 the x values, 2 the y values.
   std::array<MomentRecord, 3> records{};
   double scale = 0;                // paired: the largest magnitude of a value
   PairSums xWithY;    // paired: for the correlation of X and Y
@@ -26,6 +26,8 @@ struct TTestAccumulator {
 // Independent with the group codes g1 and g2, else paired.
 TTestAccumulator startTTest(bool independent, int16_t g1, int16_t g2);
 void addTTestPair(TTestAccumulator& a, double x, double y);
+// addTTestPair for each pair in turn.
+void addTTestPairs(TTestAccumulator& a, std::span<const data::PairValue> pairs);
 
 // Every result held to 6-byte real precision where the report prints it so;
 // blankValue where it cannot be computed. The records' variances are finished.

@@ -73,4 +73,49 @@ TEST(TTestValue, Paired) {
   }
 }
 
+// The batches sort the independent groups' values apart before adding them:
+// every field of both groups' records must be what the pairs added one by one
+// give, to the bit, across the batch's inner limit of 256 pairs (at it and one
+// past), with codes outside both groups, the two codes alike, code 0 against
+// -0, and values far from zero. The paired test goes through the same batches.
+TEST(TTestValue, BatchesAddWhatPairsAdd) {
+  struct Case {
+    size_t pairs;
+    int16_t g1, g2;
+    bool independent;
+  };
+  const Case cases[] = {{1, 1, 2, true},    {255, 1, 2, true}, {256, 1, 2, true},
+                        {257, 1, 2, true},  {1000, 0, 3, true}, {600, 2, 2, true},
+                        {513, 1, 2, false}};
+  const auto fields = [](const procedures::MomentRecord& r) {
+    return std::vector<double>{r.n,       r.mean,    r.sumSquaredDeviations, r.sum,
+                               r.minimum, r.maximum, r.origin,               r.offsetMean};
+  };
+  for (const Case& c : cases) {
+    std::vector<data::PairValue> pairs;
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < c.pairs; ++i) {
+      seed = seed * 1103515245 + 12345;
+      const int code = int(seed >> 16) % 5;
+      const double x = c.independent ? (code == 0 && i % 2 ? -0.0 : double(code))
+                                     : 1e6 + double(seed % 1000) / 10;
+      pairs.push_back({int32_t(i + 1), x, 1e6 + double((seed >> 8) % 10000) / 100});
+    }
+    procedures::TTestAccumulator one = procedures::startTTest(c.independent, c.g1, c.g2);
+    for (const data::PairValue& p : pairs) procedures::addTTestPair(one, p.x, p.y);
+    // In one span, and in spans of uneven lengths as the reading hands them.
+    procedures::TTestAccumulator whole = procedures::startTTest(c.independent, c.g1, c.g2);
+    procedures::addTTestPairs(whole, pairs);
+    procedures::TTestAccumulator parts = procedures::startTTest(c.independent, c.g1, c.g2);
+    for (size_t i = 0; i < pairs.size(); i += 97)
+      procedures::addTTestPairs(
+          parts, std::span<const data::PairValue>(pairs).subspan(i, std::min<size_t>(97, pairs.size() - i)));
+    for (size_t g = 0; g < 3; ++g) {
+      EXPECT_EQ(fields(whole.records[g]), fields(one.records[g])) << c.pairs << " record " << g;
+      EXPECT_EQ(fields(parts.records[g]), fields(one.records[g])) << c.pairs << " record " << g;
+    }
+    if (c.independent) EXPECT_GT(one.records[1].n, 0) << c.pairs;
+  }
+}
+
 }  // namespace
