@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/memory.h"
+#include "data/pair_relay.h"
 #include "data/value_store.h"
 #include "report/report_writer.h"
 #include "ui/dialog.h"
@@ -23,7 +24,7 @@ data::PairTally readPair(core::ProgramState& st, int x, int y, const data::PairA
     again = [&st, x, y](const data::PairBatchVisit& visit) {
       data::streamPairBatches(st, x, y, visit);
     };
-    return data::streamPairBatches(st, x, y, acc.add);
+    return data::streamPairBatchesBeside(st, x, y, acc.add);
   }
   data::collectPairs(st, x, y);
   auto numbers = std::make_shared<std::vector<int32_t>>(data::pairCaseNumbers(st, x, y));
