@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numeric/real48.h"
+#include "numeric/repeated_sum.h"
 #include "report/report_writer.h"
 
 namespace procedures {
@@ -95,10 +96,8 @@ ColumnSummary columnSummary(const MomentRecord& moments, const AscendingValues& 
   forEachRun(values, [&](double x, double count) {
     const double d = x - m;
     const double d2 = d * d;
-    for (double i = 0; i < count; ++i) {
-      s3 += d2 * d;
-      s4 += d2 * d2;
-    }
+    s3 = numeric::addRepeatedly(s3, d2 * d, count);
+    s4 = numeric::addRepeatedly(s4, d2 * d2, count);
   });
   const double m2 = moments.variance * (n - 1) / n;
   if (m2 != 0) {
