@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -95,6 +96,34 @@ TEST(ConcordanceCount, FastAndTableCountsEqualTheDirectCount) {
     expectSameCounts(procedures::countConcordantPairs(s.entries, work), oracle, what);
     if (sh.xValues < 250) expectSameCounts(tableCount(s), oracle, what + " (table)");
   }
+}
+
+// The merge sort's inversions against every pair compared, and its order
+// against std::sort: lengths about powers of two (one run left alone at the
+// end of a pass), many ties, all equal, nearly sorted, -0 beside 0.
+TEST(ConcordanceCount, InversionsOfTheMergeSortAreEveryPairOutOfOrder) {
+  std::mt19937 gen(20261214);
+  const size_t lengths[] = {0, 1, 2, 15, 16, 17, 31, 32, 33, 48, 100, 1000, 2049};
+  for (size_t n : lengths)
+    for (int kind = 0; kind < 5; ++kind) {
+      std::vector<double> v(n);
+      for (size_t i = 0; i < n; ++i) {
+        switch (kind) {
+          case 0: v[i] = double(gen() % 7); break;               // many ties
+          case 1: v[i] = double(gen() % 100000) / 7; break;      // mostly distinct
+          case 2: v[i] = 3; break;                               // all equal
+          case 3: v[i] = double(i % 5 == 0 ? n - i : i); break;  // nearly sorted
+          default: v[i] = i % 2 ? 0.0 : -0.0; break;             // -0 and 0 equal
+        }
+      }
+      int64_t direct = 0;
+      for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) direct += v[i] > v[j];
+      std::vector<double> sorted = v, buffer(n);
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(procedures::sortCountingInversions(v, buffer), direct) << n << " kind " << kind;
+      EXPECT_EQ(v, sorted) << n << " kind " << kind;
+    }
 }
 
 // 249 distinct values keep the table; 250 fill it and the pairs are counted
