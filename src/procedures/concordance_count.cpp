@@ -2,10 +2,37 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
+#include <thread>
+
+#include "data/case_lines.h"
 
 namespace procedures {
 
-int64_t sortCountingInversions(std::span<double> v, std::span<double> buffer) {
+namespace {
+
+// Merges from[lo, mid) and from[mid, hi) into to[lo, hi) and returns the
+// pairs of a left value greater than a right one. Without branches: which
+// side goes next is as good as random.
+int64_t mergeCountingInversions(const double* from, double* to, size_t lo, size_t mid,
+                                size_t hi) {
+  int64_t inversions = 0;
+  size_t i = lo, j = mid, k = lo;
+  while (i < mid && j < hi) {
+    const bool rightFirst = from[j] < from[i];
+    // every left value still waiting is greater than the right one
+    inversions += int64_t(mid - i) & -int64_t(rightFirst);
+    to[k++] = from[rightFirst ? j : i];
+    j += rightFirst;
+    i += !rightFirst;
+  }
+  while (i < mid) to[k++] = from[i++];
+  while (j < hi) to[k++] = from[j++];
+  return inversions;
+}
+
+// sortCountingInversions on the calling thread: bottom-up, so no recursion.
+int64_t sortHereCountingInversions(std::span<double> v, std::span<double> buffer) {
   const size_t n = v.size();
   int64_t inversions = 0;
   double* from = v.data();
@@ -13,23 +40,64 @@ int64_t sortCountingInversions(std::span<double> v, std::span<double> buffer) {
   for (size_t width = 1; width < n; width *= 2) {
     for (size_t lo = 0; lo < n; lo += 2 * width) {
       const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      size_t i = lo, j = mid, k = lo;
-      // Without branches: which side goes next is as good as random.
-      while (i < mid && j < hi) {
-        const bool rightFirst = from[j] < from[i];
-        // every left value still waiting is greater than the right one
-        inversions += int64_t(mid - i) & -int64_t(rightFirst);
-        to[k++] = from[rightFirst ? j : i];
-        j += rightFirst;
-        i += !rightFirst;
-      }
-      while (i < mid) to[k++] = from[i++];
-      while (j < hi) to[k++] = from[j++];
+      inversions += mergeCountingInversions(from, to, lo, mid, hi);
     }
     std::swap(from, to);
   }
   if (from != v.data()) std::copy(from, from + n, v.data());
   return inversions;
+}
+
+bool byXThenY(const core::ValueEntry& a, const core::ValueEntry& b) {
+  return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
+
+// Whether a sort of n values goes on two threads.
+bool sortOnTwoThreads(size_t n) {
+  return n >= parallelSortFrom && data::conversionThreads() > 1;
+}
+
+// Sorts the pairs by x, then y: from parallelSortFrom pairs on, each half on a
+// thread of its own, then the halves merged.
+void sortByXThenY(std::vector<core::ValueEntry>& p) {
+  const auto half = p.begin() + std::ptrdiff_t(p.size() / 2);
+  std::thread other;
+  if (sortOnTwoThreads(p.size())) {
+    try {
+      other = std::thread([&] { std::sort(p.begin(), half, byXThenY); });
+    } catch (const std::system_error&) {
+      // no thread to be had: all on this one
+    }
+  }
+  if (!other.joinable()) {
+    std::sort(p.begin(), p.end(), byXThenY);
+    return;
+  }
+  std::sort(half, p.end(), byXThenY);
+  other.join();
+  std::inplace_merge(p.begin(), half, p.end(), byXThenY);
+}
+
+}  // namespace
+
+int64_t sortCountingInversions(std::span<double> v, std::span<double> buffer) {
+  const size_t n = v.size();
+  if (!sortOnTwoThreads(n)) return sortHereCountingInversions(v, buffer);
+  // Each half on a thread of its own, then the pairs across the halves in
+  // their merge.
+  const size_t half = n / 2;
+  int64_t first = 0;
+  std::thread other;
+  try {
+    other = std::thread([&] { first = sortHereCountingInversions(v.first(half), buffer.first(half)); });
+  } catch (const std::system_error&) {
+    return sortHereCountingInversions(v, buffer);  // no thread to be had
+  }
+  const int64_t second = sortHereCountingInversions(v.subspan(half), buffer.subspan(half, n - half));
+  other.join();
+  const int64_t across = mergeCountingInversions(v.data(), buffer.data(), 0, half, n);
+  std::copy(buffer.data(), buffer.data() + n, v.data());
+  return first + second + across;
 }
 
 numeric::ConcordanceCounts countConcordantPairs(std::span<const core::ValueEntry> pairs,
@@ -39,9 +107,7 @@ numeric::ConcordanceCounts countConcordantPairs(std::span<const core::ValueEntry
   if (n == 0) return c;
   work.pairs.assign(pairs.begin(), pairs.end());
   auto& p = work.pairs;
-  std::sort(p.begin(), p.end(), [](const core::ValueEntry& a, const core::ValueEntry& b) {
-    return a.first < b.first || (a.first == b.first && a.second < b.second);
-  });
+  sortByXThenY(p);
 
   // Ties in x and joint ties in (x, y), from runs of the sorted pairs.
   int64_t jointTiePairs = 0;

@@ -16,8 +16,14 @@ namespace procedures {
 inline int64_t tiePairs(int64_t t) { return t * (t - 1) / 2; }
 inline int64_t tieTriples(int64_t t) { return t * (t - 1) * (t - 2) / 3; }
 
+// The least values whose sort goes on two threads (when more than one is
+// allowed, data::conversionThreads): below it the thread's start costs about
+// what it saves.
+inline constexpr size_t parallelSortFrom = size_t(1) << 15;
+
 // Sorts v ascending through buffer (at least as long) and returns the number
-// of inversions, pairs i < j with v[i] > v[j]. Bottom-up, so no recursion.
+// of inversions, pairs i < j with v[i] > v[j]. Bottom-up, so no recursion;
+// from parallelSortFrom values on, each half on a thread of its own.
 int64_t sortCountingInversions(std::span<double> v, std::span<double> buffer);
 
 // Scratch space kept between calls so that repeated counts allocate nothing.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -124,6 +125,33 @@ TEST(ConcordanceCount, InversionsOfTheMergeSortAreEveryPairOutOfOrder) {
       EXPECT_EQ(procedures::sortCountingInversions(v, buffer), direct) << n << " kind " << kind;
       EXPECT_EQ(v, sorted) << n << " kind " << kind;
     }
+}
+
+// From parallelSortFrom values on, the sorts go on two threads: the counts and
+// the order are those of one thread, at the limit and one short of it, for the
+// inversions alone and for every count of the pairs (ties in x, y and both).
+TEST(ConcordanceCount, TwoThreadsCountAsOne) {
+  std::mt19937 gen(7);
+  for (size_t n : {procedures::parallelSortFrom - 1, procedures::parallelSortFrom,
+                   procedures::parallelSortFrom + 3}) {
+    std::vector<double> x(n), y(n);
+    for (size_t i = 0; i < n; ++i) {
+      x[i] = double(gen() % 500);
+      y[i] = double(gen() % 2000) / 8;
+    }
+    const core::ValueStore s = storeOf(x, y);
+    std::vector<double> one = y, two = y, buffer(n);
+    setenv("ORDINEX_THREADS", "1", 1);
+    const int64_t inversionsOne = procedures::sortCountingInversions(one, buffer);
+    procedures::ConcordanceWork work;
+    const auto countsOne = procedures::countConcordantPairs(s.entries, work);
+    setenv("ORDINEX_THREADS", "2", 1);
+    EXPECT_EQ(procedures::sortCountingInversions(two, buffer), inversionsOne) << n;
+    EXPECT_EQ(two, one) << n;
+    expectSameCounts(procedures::countConcordantPairs(s.entries, work), countsOne,
+                     "n " + std::to_string(n));
+    unsetenv("ORDINEX_THREADS");
+  }
 }
 
 // 249 distinct values keep the table; 250 fill it and the pairs are counted
