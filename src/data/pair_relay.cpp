@@ -82,15 +82,32 @@ void PairRelay::run() {
   }
 }
 
+namespace {
+
+bool relayWorthwhile(const core::ProgramState& st) {
+  return !st.keyboardMode && st.data.dict.caseCount >= relayFromCases && conversionThreads() > 1;
+}
+
+}  // namespace
+
 PairTally streamPairBatchesBeside(core::ProgramState& st, int x, int y,
                                   const PairBatchVisit& visit) {
-  if (st.keyboardMode || st.data.dict.caseCount < relayFromCases || conversionThreads() < 2)
-    return streamPairBatches(st, x, y, visit);
+  if (!relayWorthwhile(st)) return streamPairBatches(st, x, y, visit);
   PairRelay relay(visit);
   const PairTally tally =
       streamPairBatches(st, x, y, [&relay](std::span<const PairValue> pairs) { relay.add(pairs); });
   relay.finish();
   return tally;
+}
+
+void walkBeside(core::ProgramState& st, const PairWalk& walk, const PairBatchVisit& visit) {
+  if (!relayWorthwhile(st)) {
+    walk(visit);
+    return;
+  }
+  PairRelay relay(visit);
+  walk([&relay](std::span<const PairValue> pairs) { relay.add(pairs); });
+  relay.finish();
 }
 
 }  // namespace data

@@ -60,4 +60,9 @@ class PairRelay {
 PairTally streamPairBatchesBeside(core::ProgramState& st, int x, int y,
                                   const PairBatchVisit& visit);
 
+// Runs the walk with the visit's batches added by a PairRelay when the data
+// set has relayFromCases cases or more and more than one thread is allowed;
+// else walk(visit). For a visit that touches nothing but its own sums.
+void walkBeside(core::ProgramState& st, const PairWalk& walk, const PairBatchVisit& visit);
+
 }  // namespace data

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/analysis_checks.h"
+#include "data/pair_relay.h"
 #include "numeric/distributions.h"
 #include "numeric/real48.h"
 #include "procedures/scatter_plot.h"
@@ -182,7 +183,8 @@ void writeRegressionPair(core::ProgramState& st, const RegressionPass& pass,
   std::unique_ptr<ScatterWork> plot;
   if (o.regrPlotXY) plot = std::make_unique<ScatterWork>(startScatterPlot(pass.range));
   double ssRes = 0;
-  pairs([&](std::span<const data::PairValue> batch) {
+  // Summed on a second thread while the cases are read again, for large data.
+  data::walkBeside(st, pairs, [&](std::span<const data::PairValue> batch) {
     for (const data::PairValue& p : batch) {
       const double e = residualAboutMeans(fit, p.x, p.y);
       ssRes += e * e;

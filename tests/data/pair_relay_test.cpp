@@ -70,8 +70,9 @@ TEST(PairRelay, PassesOnWhatTheVisitThrew) {
 }
 
 // From relayFromCases cases on, a pair's batches are added on another thread,
-// with the pairs and the tally of the reading on this thread; one case fewer,
-// or one thread allowed, and they are added here.
+// in a first reading and in a walk over the pairs again, with the pairs and the
+// tally of the reading on this thread; one case fewer, or one thread allowed,
+// and they are added here.
 TEST(PairRelay, ThreadOfItsOwnFromTheCaseCountOn) {
   struct Case {
     int cases;
@@ -99,9 +100,21 @@ TEST(PairRelay, ThreadOfItsOwnFromTheCaseCountOn) {
           beside.insert(beside.end(), p.begin(), p.end());
           otherThread = otherThread || std::this_thread::get_id() != here;
         });
+    // A second reading of the pair through a walk, as regression's residuals take it.
+    std::vector<data::PairValue> walked;
+    bool walkedElsewhere = false;
+    data::walkBeside(
+        *f.st,
+        [&](const data::PairBatchVisit& visit) { data::streamPairBatches(*f.st, 1, 1, visit); },
+        [&](std::span<const data::PairValue> p) {
+          walked.insert(walked.end(), p.begin(), p.end());
+          walkedElsewhere = walkedElsewhere || std::this_thread::get_id() != here;
+        });
     unsetenv("ORDINEX_THREADS");
     EXPECT_EQ(otherThread, c.beside) << c.cases << " cases, " << c.threads << " threads";
+    EXPECT_EQ(walkedElsewhere, c.beside) << c.cases << " cases, " << c.threads << " threads";
     EXPECT_TRUE(samePairs(beside, direct)) << c.cases;
+    EXPECT_TRUE(samePairs(walked, direct)) << c.cases;
     EXPECT_EQ(u.pairs, t.pairs);
     EXPECT_EQ(t.pairs, c.cases - c.cases / 7);
   }
