@@ -48,7 +48,6 @@ class PairRelay {
   std::array<size_t, relaySlots> sizes_{};
   // Slots filled and slots added; a slot is refilled once added.
   std::atomic<uint32_t> published_{0}, consumed_{0};
-  std::atomic<bool> finished_{false};
   uint32_t filling_ = 0;  // the slot being filled, counted as published_ is
   std::exception_ptr failure_;
   std::thread thread_;
