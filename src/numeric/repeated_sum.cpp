@@ -16,9 +16,12 @@ constexpr double unitsInBinade = 0x1p53;
 }  // namespace
 
 double addRepeatedly(double s, double t, double count) {
+  // Adding a zero changes at most the sign of a zero sum, and only the first
+  // time (a constant column's deviations, a million of them).
+  if (t == 0) return count >= 1 ? s + t : s;
   while (count >= 1) {
     const double as = std::fabs(s), at = std::fabs(t);
-    if (t == 0 || s == 0 || !std::isnormal(s) || !std::isfinite(t) || at >= as) {
+    if (s == 0 || !std::isnormal(s) || !std::isfinite(t) || at >= as) {
       s += t;
       count -= 1;
       continue;

@@ -38,6 +38,9 @@ TEST(AddRepeatedly, SameBitsAsOneByOne) {
       {0, -2.7e-3, 5000},
       {-0.0, 0.0, 3},
       {0.0, -0.0, 3},
+      {-0.0, -0.0, 3},
+      {-0.0, 0.0, 0},
+      {2.5, 0.0, 1000000},           // a constant column's deviations
       {1, 0.5 * u, 50},              // every addition a tie, to even
       {1 + u, 0.5 * u, 50},          // ties from an odd sum
       {1, 0.5 * u * (1 + 1e-15), 50},
