@@ -100,21 +100,56 @@ struct CellUnderWay {
   bool oneVariable = false;  // a variable with itself: its table in the rows alone
 };
 
+// Where a variable with itself takes its table from, instead of reading its
+// cases: the table of its pair with another variable in the same reading, its
+// rows (the variable is that pair's X) or its columns.
+struct TableSource {
+  size_t cell;
+  bool rows;
+};
+
+// Under listwise deletion a case enters every cell of a reading or none, so a
+// variable with itself counts what the rows (or columns) of its pair with
+// another variable count: the same values, each as often. Not for Pearson's
+// sums, nor when pairwise deletion or keyboard data give each pair its own
+// cases.
+std::vector<std::optional<TableSource>> tableSources(const core::ProgramState& st, int code,
+                                                     const std::vector<CellUnderWay>& cells) {
+  std::vector<std::optional<TableSource>> sources(cells.size());
+  if (code == Pearson || st.options.missingPairwise || st.keyboardMode) return sources;
+  const auto& d = st.data;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (!cells[i].oneVariable) continue;
+    const int v = variableAt(d.xList, cells[i].pair.x);
+    for (size_t j = 0; j < cells.size() && !sources[i]; ++j) {
+      if (cells[j].oneVariable) continue;
+      if (variableAt(d.xList, cells[j].pair.x) == v) sources[i] = TableSource{j, true};
+      else if (variableAt(d.yList, cells[j].pair.y) == v) sources[i] = TableSource{j, false};
+    }
+  }
+  return sources;
+}
+
 // Counts the cells in one reading of the cases, each as a reading of its own
 // pair would: Pearson's sums, or the table and then its concordance counts.
 // Without `read` nothing is read: the counts of no pairs, as for a pair whose
 // variables are not read.
 void streamCells(core::ProgramState& st, int code, std::vector<CellUnderWay>& cells, bool read) {
+  const std::vector<std::optional<TableSource>> sources = tableSources(st, code, cells);
   std::vector<data::ListPair> pairs;
-  for (CellUnderWay& c : cells) {
+  std::vector<size_t> cellOfPair;  // the cells read, by their place among the pairs
+  for (size_t i = 0; i < cells.size(); ++i) {
+    CellUnderWay& c = cells[i];
     if (code != Pearson) startCrosstab(*c.table);
+    if (sources[i]) continue;
     pairs.push_back(c.pair);
+    cellOfPair.push_back(i);
   }
   if (read) {
     data::forEachValidPairOf(
         st, pairs,
         [&](size_t k, int32_t, double a, double b) {
-          CellUnderWay& c = cells[k];
+          CellUnderWay& c = cells[cellOfPair[k]];
           ++c.cell.pairs;
           if (code == Pearson) addPair(c.cell.sums, a, b);
           else if (!c.full)
@@ -124,6 +159,20 @@ void streamCells(core::ProgramState& st, int code, std::vector<CellUnderWay>& ce
         },
         [](size_t) {});
     data::showPairWait(st);
+  }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (!sources[i]) continue;
+    // A table that stopped at a value it had no room for counted only the
+    // cases before it: the variable with itself is then collected, as its
+    // source is.
+    CellUnderWay& c = cells[i];
+    const CellUnderWay& from = cells[sources[i]->cell];
+    c.cell.pairs = from.cell.pairs;
+    c.full = from.full || tableFull(*from.table);
+    if (c.full) continue;
+    c.table->rowValues = sources[i]->rows ? from.table->rowValues : from.table->columnValues;
+    c.table->rowTotals = sources[i]->rows ? from.table->rowTotals : from.table->columnTotals;
+    c.table->pairCount = from.table->pairCount;
   }
   for (CellUnderWay& c : cells) {
     c.cell.counted = code == Pearson || (!c.full && !tableFull(*c.table));

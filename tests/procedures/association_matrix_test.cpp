@@ -243,4 +243,49 @@ TEST_F(AssociationRun, VariableWithItselfAsItsCollectedPairs) {
     }
 }
 
+// Under listwise deletion a variable with itself takes its table from its pair
+// with another variable of the same reading (its rows or its columns), which
+// sees the same cases; pairwise it is read on its own. X has 4 values and is
+// missing wherever Z is 0 (so X and Z together never see Z's 0), Z has 3
+// values and missing cases of its own; Y has 7 values, or 600, so that the
+// table of X and Y overflows half way and X with itself, whose table would
+// come from it, is collected instead. Every diagonal cell, for the nine
+// coefficients, prints what the pairs (v, v) of the cases the deletion keeps,
+// collected and counted one by one, give.
+TEST_F(AssociationRun, VariableWithItselfFromItsPairReadTogether) {
+  const double missing = core::systemMissing;
+  const char* names[] = {"X", "Y", "Z"};
+  for (int yValues : {7, 600}) {
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 600; ++i)
+      rows.push_back({i % 3 == 0 ? missing : double(i % 4), double(i % yValues),
+                      i % 13 == 0 ? missing : double(i * 7 % 3)});
+    for (uint8_t pairwise : {0, 1})
+      for (int code = 1; code <= 9; ++code) {
+        startOver();
+        dataSet({{"X", core::TypeNumber, 0, 'z'}, {"Y", core::TypeNumber, 0, 'z'},
+                 {"Z", core::TypeNumber, 0, 'z'}},
+                rows);
+        fx->st->options.missingPairwise = pairwise;
+        const std::string report = run(code);
+        for (size_t v = 0; v < 3; ++v) {
+          core::ValueStore pairs;
+          for (const auto& r : rows) {
+            const bool kept = pairwise ? r[v] != missing
+                                       : r[0] != missing && r[1] != missing && r[2] != missing;
+            if (kept) pairs.entries.push_back({r[v], r[v]});
+          }
+          procedures::PairCoefficientWork work;
+          const procedures::AssociationCell cell =
+              procedures::computeAssociationCell(code, pairs, true, true, work);
+          EXPECT_EQ(cellText(report, names[v], int(v + 1)),
+                    withBlanks(procedures::associationPieces(*fx->st, false, cell).value))
+              << "code " << code << ", pairwise " << int(pairwise) << ", Y values " << yValues
+              << ", " << names[v] << "\n"
+              << report;
+        }
+      }
+  }
+}
+
 }  // namespace
