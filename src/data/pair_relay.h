@@ -2,12 +2,15 @@
 // cases are still being read: the reading and the adding, each about half of
 // a pair's time, go side by side on two cores.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <memory>
+#include <functional>
+#include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/program_state.h"
@@ -15,36 +18,105 @@
 
 namespace data {
 
-// Pairs a slot of the relay's ring holds, and the slots of the ring: the
+// Items a slot of a relay's ring holds, and the slots of the ring: the
 // reading runs at most this far ahead of the adding.
-inline constexpr size_t relaySlotPairs = 4096;
+inline constexpr size_t relaySlotItems = 4096;
 inline constexpr uint32_t relaySlots = 8;
 
-// The least cases for which a pair's batches go to a thread of their own:
+// The least cases for which a reading's adding goes to a thread of its own:
 // below it starting the thread costs about what it saves.
 inline constexpr int32_t relayFromCases = 1 << 16;
 
-// Hands the batches given to `add` to `visit` on a thread of its own, in the
-// order given and in batches of up to relaySlotPairs pairs: a visit that sums
-// sees the same pairs in the same order as when called directly. The visit
-// must touch nothing but its own sums. `finish` (or the destructor) hands the
-// last pairs, waits for the thread and passes on what the visit threw.
-class PairRelay {
- public:
-  explicit PairRelay(const PairBatchVisit& visit);
-  ~PairRelay();
-  PairRelay(const PairRelay&) = delete;
-  PairRelay& operator=(const PairRelay&) = delete;
+// Whether a reading of the open data set's cases adds on a second thread:
+// relayFromCases cases or more, not typed in, and more than one thread allowed
+// (conversionThreads).
+bool relayWorthwhile(const core::ProgramState& st);
 
-  void add(std::span<const PairValue> pairs);
-  void finish();
+// Hands the items given to `add` to `visit` on a thread of its own, in the
+// order given and in batches of up to relaySlotItems: a visit that sums sees
+// the same items in the same order as when called directly. The visit must
+// touch nothing but its own sums. `finish` (or the destructor) hands the last
+// items, waits for the thread and passes on what the visit threw.
+template <class T>
+class BatchRelay {
+ public:
+  using Visit = std::function<void(std::span<const T>)>;
+
+  explicit BatchRelay(const Visit& visit)
+      : visit_(visit), ring_(relaySlots), thread_([this] { run(); }) {}
+  ~BatchRelay() {
+    try {
+      finish();
+    } catch (...) {
+      // Passed on by finish when it is called; a destructor must not throw.
+    }
+  }
+  BatchRelay(const BatchRelay&) = delete;
+  BatchRelay& operator=(const BatchRelay&) = delete;
+
+  void add(std::span<const T> items) {
+    while (!items.empty()) {
+      const uint32_t slot = filling_ % relaySlots;
+      size_t& size = sizes_[slot];
+      const size_t take = std::min(items.size(), relaySlotItems - size);
+      std::copy_n(items.begin(), take, ring_[slot].begin() + std::ptrdiff_t(size));
+      size += take;
+      items = items.subspan(take);
+      if (size == relaySlotItems) publish();
+    }
+  }
+
+  void finish() {
+    if (!thread_.joinable()) return;
+    if (sizes_[filling_ % relaySlots] > 0) ++filling_;
+    published_.store(filling_ | finishedBit, std::memory_order_release);
+    published_.notify_one();
+    thread_.join();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
 
  private:
-  void publish();
-  void run();
+  // Set in the count of published slots once the last slot is published.
+  static constexpr uint32_t finishedBit = uint32_t(1) << 31;
 
-  const PairBatchVisit& visit_;
-  std::vector<std::array<PairValue, relaySlotPairs>> ring_;
+  void publish() {
+    ++filling_;
+    published_.store(filling_, std::memory_order_release);
+    published_.notify_one();
+    // The next slot is free once the adding has taken what it held before.
+    uint32_t consumed = consumed_.load(std::memory_order_acquire);
+    while (filling_ - consumed >= relaySlots) {
+      consumed_.wait(consumed, std::memory_order_acquire);
+      consumed = consumed_.load(std::memory_order_acquire);
+    }
+    sizes_[filling_ % relaySlots] = 0;
+  }
+
+  void run() {
+    for (uint32_t done = 0;; ++done) {
+      uint32_t published = published_.load(std::memory_order_acquire);
+      while ((published & ~finishedBit) == done) {
+        if (published & finishedBit) return;
+        published_.wait(published, std::memory_order_acquire);
+        published = published_.load(std::memory_order_acquire);
+      }
+      const uint32_t slot = done % relaySlots;
+      // After a failure the slots are still taken, so that the reading never
+      // waits for room that does not come.
+      if (!failure_) {
+        try {
+          visit_(std::span<const T>(ring_[slot].data(), sizes_[slot]));
+        } catch (...) {
+          failure_ = std::current_exception();
+        }
+      }
+      consumed_.store(done + 1, std::memory_order_release);
+      consumed_.notify_one();
+    }
+  }
+
+  const Visit& visit_;
+  std::vector<std::array<T, relaySlotItems>> ring_;
   std::array<size_t, relaySlots> sizes_{};
   // Slots filled and slots added; a slot is refilled once added.
   std::atomic<uint32_t> published_{0}, consumed_{0};
@@ -52,6 +124,9 @@ class PairRelay {
   std::exception_ptr failure_;
   std::thread thread_;
 };
+
+// A pair procedure's batches.
+using PairRelay = BatchRelay<PairValue>;
 
 // streamPairBatches with the batches added by a PairRelay when the data set
 // has relayFromCases cases or more and more than one thread is allowed

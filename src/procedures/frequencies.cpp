@@ -9,6 +9,7 @@
 #include "data/analysis_checks.h"
 #include "data/case_loop.h"
 #include "data/memory.h"
+#include "data/pair_relay.h"
 #include "data/value_labels.h"
 #include "data/value_store.h"
 #include "numeric/real48.h"
@@ -198,22 +199,55 @@ std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vecto
     counts[q].variable = chosen[q];
     infos.push_back(&d.dict.variables[size_t(chosen[q])]);
   }
-  data::forEachSelectedCase(st, [&](int r) {
-    for (size_t q = 0; q < chosen.size(); ++q) {
-      VariableCounts& c = counts[q];
-      const double x = d.block.slot(r, c.variable);
-      if (x == core::systemMissing) {
-        ++c.sysMissing;
-      } else if (x == infos[q]->missingValue) {
-        ++c.userMissing;
-      } else {
-        ++c.valid;
-        addObservation(c.moments, x);
-        if (!counters[q].table.tooMany) counters[q].add(x);
-      }
+  const auto countValue = [&](size_t q, double x) {
+    VariableCounts& c = counts[q];
+    if (x == core::systemMissing) {
+      ++c.sysMissing;
+    } else if (x == infos[q]->missingValue) {
+      ++c.userMissing;
+    } else {
+      ++c.valid;
+      addObservation(c.moments, x);
+      if (!counters[q].table.tooMany) counters[q].add(x);
     }
-    return true;
-  });
+  };
+  const size_t k = chosen.size();
+  if (!data::relayWorthwhile(st)) {
+    data::forEachSelectedCase(st, [&](int r) {
+      for (size_t q = 0; q < k; ++q) countValue(q, d.block.slot(r, counts[q].variable));
+      return true;
+    });
+  } else {
+    // The values are counted on a second thread while this one reads the
+    // cases: each case's chosen values in turn, as the loop above takes them.
+    // The variable of the next value handed over is the other thread's alone,
+    // on a line of memory of its own.
+    struct alignas(64) {
+      size_t q;
+    } next{0};
+    const data::BatchRelay<double>::Visit countBeside = [&](std::span<const double> values) {
+      size_t q = next.q;
+      for (const double x : values) {
+        countValue(q, x);
+        if (++q == k) q = 0;
+      }
+      next.q = q;
+    };
+    data::BatchRelay<double> relay(countBeside);
+    const std::vector<int> slots(chosen);
+    std::vector<double> handed(data::relaySlotItems);
+    size_t n = 0;
+    data::forEachSelectedCase(st, [&](int r) {
+      if (n + k > handed.size()) {
+        relay.add(std::span<const double>(handed.data(), n));
+        n = 0;
+      }
+      for (size_t v = 0; v < k; ++v) handed[n++] = d.block.slot(r, slots[v]);
+      return true;
+    });
+    relay.add(std::span<const double>(handed.data(), n));
+    relay.finish();
+  }
   for (size_t q = 0; q < chosen.size(); ++q) counts[q].table = std::move(counters[q].table);
   return counts;
 }

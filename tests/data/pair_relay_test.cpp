@@ -32,9 +32,9 @@ bool samePairs(const std::vector<data::PairValue>& a, const std::vector<data::Pa
 // Batches of several sizes, one of them larger than a slot, through the ring
 // more than twice over, and through a ring never filled; none at all.
 TEST(PairRelay, HandsThePairsInTheOrderGiven) {
-  const size_t ringPairs = data::relaySlots * data::relaySlotPairs;
-  const size_t totals[] = {0, 1, data::relaySlotPairs, data::relaySlotPairs + 1, 2 * ringPairs + 17};
-  const size_t batchSizes[] = {1, 256, data::relaySlotPairs + 5};
+  const size_t ringPairs = data::relaySlots * data::relaySlotItems;
+  const size_t totals[] = {0, 1, data::relaySlotItems, data::relaySlotItems + 1, 2 * ringPairs + 17};
+  const size_t batchSizes[] = {1, 256, data::relaySlotItems + 5};
   for (size_t total : totals)
     for (size_t batch : batchSizes) {
       const std::vector<data::PairValue> given = numberedPairs(total);
@@ -50,8 +50,8 @@ TEST(PairRelay, HandsThePairsInTheOrderGiven) {
         relay.add(std::span<const data::PairValue>(given).subspan(i, std::min(batch, total - i)));
       relay.finish();
       EXPECT_TRUE(samePairs(seen, given)) << total << " in batches of " << batch;
-      EXPECT_LE(largest, data::relaySlotPairs);
-      EXPECT_EQ(visits, (total + data::relaySlotPairs - 1) / data::relaySlotPairs) << total;
+      EXPECT_LE(largest, data::relaySlotItems);
+      EXPECT_EQ(visits, (total + data::relaySlotItems - 1) / data::relaySlotItems) << total;
     }
 }
 
@@ -63,7 +63,7 @@ TEST(PairRelay, PassesOnWhatTheVisitThrew) {
     if (++visits == 2) throw std::runtime_error("no memory");
   };
   data::PairRelay relay(visit);
-  const std::vector<data::PairValue> pairs = numberedPairs(data::relaySlotPairs);
+  const std::vector<data::PairValue> pairs = numberedPairs(data::relaySlotItems);
   for (uint32_t i = 0; i < 3 * data::relaySlots; ++i) relay.add(pairs);
   EXPECT_THROW(relay.finish(), std::runtime_error);
   EXPECT_EQ(visits, 2u);

@@ -2,6 +2,7 @@
 // whole report of a labelled variable with both kinds of missing values.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "../support/golden.h"
 #include "../support/value_stores.h"
 #include "procedures/category_value.h"
+#include "data/pair_relay.h"
 #include "numeric/sorting.h"
 #include "procedures/frequencies.h"
 
@@ -243,6 +245,53 @@ TEST_F(FrequenciesRun, CountingPassHoldsTwoHundredFiftyValues) {
     EXPECT_EQ(r.find("TOTAL") != std::string::npos, distinct <= 250) << distinct;
     EXPECT_NE(r.find(distinct == 250 ? "124.500" : "125.000"), std::string::npos) << r;
     EXPECT_NE(r.find("Valid Cases      " + std::to_string(distinct)), std::string::npos) << r;
+  }
+}
+
+// From relayFromCases cases on the values are counted on a second thread:
+// every count, every moment to the bit and every table (order of first
+// appearance, counts, overflow) as on one thread, at the limit and one case
+// short of it. Three variables, so that the values handed over cycle through
+// them: codes with both kinds of missing values, decimals far from zero, and
+// 300 values (the table overflows).
+TEST_F(FrequenciesRun, SecondThreadCountsAsOne) {
+  const double missing = core::systemMissing;
+  for (int cases : {data::relayFromCases - 1, data::relayFromCases}) {
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < cases; ++i)
+      rows.push_back({i % 11 == 0 ? missing : i % 17 == 0 ? 9 : double(i * 7 % 5),
+                      1e6 + double(i % 97) / 10, double(i % 300)});
+    const auto countedWith = [&](const char* threads) {
+      source = {};
+      fixture = std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{});
+      fx = fixture.get();
+      dataSet({{"A", core::TypeNumber, 0, 'x', "", 9}, {"B", core::TypeNumber, 1, 'x'},
+               {"C", core::TypeNumber, 0, 'x'}},
+              rows);
+      setenv("ORDINEX_THREADS", threads, 1);
+      auto counts = procedures::countChosen(*fx->st, {1, 2, 3});
+      unsetenv("ORDINEX_THREADS");
+      return counts;
+    };
+    const auto one = countedWith("1"), two = countedWith("2");
+    ASSERT_EQ(two.size(), 3u);
+    for (size_t q = 0; q < 3; ++q) {
+      const auto &a = one[q], &b = two[q];
+      const std::string what = std::to_string(cases) + " cases, variable " + std::to_string(q + 1);
+      EXPECT_EQ(b.valid, a.valid) << what;
+      EXPECT_EQ(b.sysMissing, a.sysMissing) << what;
+      EXPECT_EQ(b.userMissing, a.userMissing) << what;
+      EXPECT_EQ(std::memcmp(&b.moments, &a.moments, sizeof a.moments), 0) << what;
+      EXPECT_EQ(b.table.tooMany, a.table.tooMany) << what;
+      ASSERT_EQ(b.table.entries.size(), a.table.entries.size()) << what;
+      for (size_t e = 0; e < a.table.entries.size(); ++e) {
+        EXPECT_EQ(b.table.entries[e].value, a.table.entries[e].value) << what;
+        EXPECT_EQ(b.table.entries[e].count, a.table.entries[e].count) << what;
+      }
+    }
+    EXPECT_GT(one[0].userMissing, 0);
+    EXPECT_GT(one[0].sysMissing, 0);
+    EXPECT_TRUE(one[2].table.tooMany);
   }
 }
 
