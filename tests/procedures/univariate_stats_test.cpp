@@ -229,6 +229,32 @@ TEST_F(ReportBlocks, StatisticsBlock) {
                 right("42.750", 16) + "\r\n");
 }
 
+// The largest sample: a million values far from zero in five runs, whose
+// powers the shape adds a run at a time. R 4.2: x <- 1e6 + rep(c(1, 2.5, 3,
+// 4.75, 8), c(200000, 300000, 150000, 250000, 100000)); mean 1000003.3875, var
+// 3.9904727404726965, (sum(d^3)/n)/m2^1.5 0.94151797095948286 and
+// (sum(d^4)/n)/m2^2 - 3 0.31657719416256347 with d = x - mean(x), m2 = sum(d^2)/n.
+TEST_F(ReportBlocks, StatisticsBlockOfAMillionValuesAgreesWithR) {
+  std::vector<double> v;
+  const double run[][2] = {{1, 200000}, {2.5, 300000}, {3, 150000}, {4.75, 250000}, {8, 100000}};
+  for (const auto& r : run) v.insert(v.end(), size_t(r[1]), 1e6 + r[0]);
+  const BothForms ascending(v);
+  for (const auto& form : ascending.forms()) {
+    const procedures::ColumnSummary s =
+        procedures::columnSummary(procedures::columnMoments(ascending.store, 1), form);
+    EXPECT_DOUBLE_EQ(s.moments.mean, 1000003.3875);
+    EXPECT_NEAR(s.moments.variance, 3.9904727404726965, 1e-9);
+    EXPECT_NEAR(s.skewness, 0.94151797095948286, 1e-9);
+    EXPECT_NEAR(s.kurtosis, 0.31657719416256347, 1e-9);
+  }
+  values(v, 2);
+  statisticsBlock();
+  const std::string g = std::string(7, ' ');
+  EXPECT_NE(fx.report().find("   Kurtosis" + right(".317", 11) + g + "Skewness" + right(".942", 11)),
+            std::string::npos)
+      << fx.report();
+}
+
 // One value: standard error, deviation, variance, shape and range all 0.
 TEST_F(ReportBlocks, StatisticsBlockOfOneValue) {
   values({4.25}, 4);
