@@ -8,16 +8,6 @@ bool relayWorthwhile(const core::ProgramState& st) {
   return !st.keyboardMode && st.data.dict.caseCount >= relayFromCases && conversionThreads() > 1;
 }
 
-PairTally streamPairBatchesBeside(core::ProgramState& st, int x, int y,
-                                  const PairBatchVisit& visit) {
-  if (!relayWorthwhile(st)) return streamPairBatches(st, x, y, visit);
-  PairRelay relay(visit);
-  const PairTally tally =
-      streamPairBatches(st, x, y, [&relay](std::span<const PairValue> pairs) { relay.add(pairs); });
-  relay.finish();
-  return tally;
-}
-
 void walkBeside(core::ProgramState& st, const PairWalk& walk, const PairBatchVisit& visit) {
   if (!relayWorthwhile(st)) {
     walk(visit);
@@ -26,6 +16,15 @@ void walkBeside(core::ProgramState& st, const PairWalk& walk, const PairBatchVis
   PairRelay relay(visit);
   walk([&relay](std::span<const PairValue> pairs) { relay.add(pairs); });
   relay.finish();
+}
+
+PairTally streamPairBatchesBeside(core::ProgramState& st, int x, int y,
+                                  const PairBatchVisit& visit) {
+  PairTally tally;
+  walkBeside(
+      st, [&](const PairBatchVisit& batches) { tally = streamPairBatches(st, x, y, batches); },
+      visit);
+  return tally;
 }
 
 }  // namespace data

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "data/case_lines.h"
 
@@ -52,23 +53,24 @@ bool byXThenY(const core::ValueEntry& a, const core::ValueEntry& b) {
   return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
 
-// Whether a sort of n values goes on two threads.
-bool sortOnTwoThreads(size_t n) {
-  return n >= parallelSortFrom && data::conversionThreads() > 1;
+// The first half of a sort of n values, on a thread of its own from
+// parallelSortFrom values on (when more than one thread is allowed); no thread
+// below that, or when none is to be had, and the caller sorts everything.
+template <class FirstHalf>
+std::thread firstHalfBeside(size_t n, FirstHalf&& firstHalf) {
+  if (n < parallelSortFrom || data::conversionThreads() < 2) return {};
+  try {
+    return std::thread(std::forward<FirstHalf>(firstHalf));
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 // Sorts the pairs by x, then y: from parallelSortFrom pairs on, each half on a
 // thread of its own, then the halves merged.
 void sortByXThenY(std::vector<core::ValueEntry>& p) {
   const auto half = p.begin() + std::ptrdiff_t(p.size() / 2);
-  std::thread other;
-  if (sortOnTwoThreads(p.size())) {
-    try {
-      other = std::thread([&] { std::sort(p.begin(), half, byXThenY); });
-    } catch (const std::system_error&) {
-      // no thread to be had: all on this one
-    }
-  }
+  std::thread other = firstHalfBeside(p.size(), [&] { std::sort(p.begin(), half, byXThenY); });
   if (!other.joinable()) {
     std::sort(p.begin(), p.end(), byXThenY);
     return;
@@ -81,18 +83,13 @@ void sortByXThenY(std::vector<core::ValueEntry>& p) {
 }  // namespace
 
 int64_t sortCountingInversions(std::span<double> v, std::span<double> buffer) {
-  const size_t n = v.size();
-  if (!sortOnTwoThreads(n)) return sortHereCountingInversions(v, buffer);
   // Each half on a thread of its own, then the pairs across the halves in
   // their merge.
-  const size_t half = n / 2;
+  const size_t n = v.size(), half = n / 2;
   int64_t first = 0;
-  std::thread other;
-  try {
-    other = std::thread([&] { first = sortHereCountingInversions(v.first(half), buffer.first(half)); });
-  } catch (const std::system_error&) {
-    return sortHereCountingInversions(v, buffer);  // no thread to be had
-  }
+  std::thread other = firstHalfBeside(
+      n, [&] { first = sortHereCountingInversions(v.first(half), buffer.first(half)); });
+  if (!other.joinable()) return sortHereCountingInversions(v, buffer);
   const int64_t second = sortHereCountingInversions(v.subspan(half), buffer.subspan(half, n - half));
   other.join();
   const int64_t across = mergeCountingInversions(v.data(), buffer.data(), 0, half, n);

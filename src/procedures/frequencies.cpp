@@ -235,6 +235,9 @@ std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vecto
     };
     data::BatchRelay<double> relay(countBeside);
     const std::vector<int> slots(chosen);
+    // Handed over a slot's worth at a time: an add for every case would write
+    // the relay's count at every case, beside what the other thread reads
+    // (measured three times slower).
     std::vector<double> handed(data::relaySlotItems);
     size_t n = 0;
     data::forEachSelectedCase(st, [&](int r) {
