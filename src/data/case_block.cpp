@@ -103,10 +103,13 @@ void fillCaseBlock(core::ProgramState& st) {
   if (!d.dict.valuesInRange) applyRangeRule(d);
 }
 
-void readCaseBlock(core::ProgramState& st) {
+namespace {
+
+// What every block's reading ends with: a source that ended early is said,
+// and the indicator shows the cases read.
+void endBlockRead(core::ProgramState& st) {
   auto& d = st.data;
   auto& b = d.block;
-  fillCaseBlock(st);
   if (b.sourceEnded && !st.abortFlag) {
     // The source shrank since it was opened: say so once and end the case loop.
     reportFileError(st, 0);
@@ -123,6 +126,28 @@ void readCaseBlock(core::ProgramState& st) {
     const auto& c = st.screen.colours;
     report::showIndicator(st, count, screen::attr(c.alertFg, c.alertBg));
   }
+}
+
+}  // namespace
+
+void readCaseBlock(core::ProgramState& st) {
+  fillCaseBlock(st);
+  endBlockRead(st);
+}
+
+BlockRows rowsOfBlock(const core::CaseBlock& b) {
+  return {reinterpret_cast<const char*>(&b.rows[1]), core::CaseBlock::rowStride * sizeof(double)};
+}
+
+BlockRows readCaseBlockInPlace(core::ProgramState& st) {
+  auto& d = st.data;
+  if (d.dict.sourceFormat != core::SourceFormat::SystemRows || !d.dict.valuesInRange) {
+    readCaseBlock(st);
+    return rowsOfBlock(d.block);
+  }
+  const char* first = readSystemRows(st, true);
+  endBlockRead(st);
+  return {first, size_t(d.dict.recordWidth) * 8};
 }
 
 }  // namespace data

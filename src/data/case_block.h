@@ -2,6 +2,8 @@
 //
 // Procedures walk the cases through forEachSelectedCase (case_loop.h).
 #pragma once
+#include <cstring>
+
 #include "core/program_state.h"
 
 namespace data {
@@ -20,6 +22,28 @@ void fillCaseBlock(core::ProgramState& st);
 // every 16th and the last. A source that ends early is reported once as a
 // read error and ends the case loop.
 void readCaseBlock(core::ProgramState& st);
+
+// Where the rows of the block just read lie: row r (1..rowsFilled) begins at
+// byte first + (r - 1) * stride and holds variable v's value at (v - 1) * 8.
+struct BlockRows {
+  const char* first = nullptr;
+  size_t stride = 0;
+};
+
+BlockRows rowsOfBlock(const core::CaseBlock& b);
+
+// Variable v's value in a row of BlockRows.
+inline double valueInRow(const char* row, size_t v) {
+  double x;
+  std::memcpy(&x, row + (v - 1) * 8, 8);
+  return x;
+}
+
+// readCaseBlock, but a system file's records whose values need no range rule
+// stay where the read-ahead put them, not copied into the block's rows (which
+// are then left as they were): for walks that look at rows only through the
+// BlockRows returned.
+BlockRows readCaseBlockInPlace(core::ProgramState& st);
 
 // Whether the value is missing for a variable whose own missing value is
 // `ownMissing`: that value or the system-missing value.

@@ -20,6 +20,19 @@ bool pairReadable(const core::ProgramState& st, int x, int y) {
          (st.stringVariablesAllowed && tx != core::TypeMemo && ty != core::TypeMemo);
 }
 
+std::vector<ListSlot> listSlotsOf(const core::ProgramState& st) {
+  const auto& d = st.data;
+  std::vector<ListSlot> slots;
+  const auto add = [&](int v) {
+    for (const ListSlot& s : slots)
+      if (s.slot == size_t(v)) return;
+    slots.push_back({size_t(v), d.dict.variables[size_t(v)].missingValue});
+  };
+  for (int i = 1; i <= d.xList.count; ++i) add(d.xList.vars[size_t(i)]);
+  for (int i = 1; i <= d.yList.count; ++i) add(d.yList.vars[size_t(i)]);
+  return slots;
+}
+
 void showPairWait(core::ProgramState& st) { report::showBusyIndicator(st, "WAIT  "); }
 
 namespace {

@@ -50,6 +50,23 @@ inline PairSlots pairSlotsOf(const core::ProgramState& st, ListPair p) {
           d.dict.variables[size_t(vy)].missingValue};
 }
 
+// The slot of a variable of the X or Y list and its own missing value.
+struct ListSlot {
+  size_t slot;
+  double missing;
+};
+
+// Every variable of the X list and the Y list, once each: under listwise
+// deletion a case enters when none of them is missing in its row.
+std::vector<ListSlot> listSlotsOf(const core::ProgramState& st);
+
+// Whether no slot's value is missing in a row of BlockRows.
+inline bool isRowComplete(const char* row, const std::vector<ListSlot>& slots) {
+  for (const ListSlot& s : slots)
+    if (isMissingFor(valueInRow(row, s.slot), s.missing)) return false;
+  return true;
+}
+
 template <size_t N>
 std::array<PairSlots, N> pairSlotsOf(const core::ProgramState& st,
                                      const std::array<ListPair, N>& pairs) {
@@ -92,22 +109,29 @@ void forEachValidPairOf(core::ProgramState& st, const Pairs& pairs, Visit&& visi
     return;
   }
   // Under listwise deletion a case enters every pair or none: its lists are
-  // looked at once, not once for each pair.
+  // looked at once, not once for each pair; so is the one pair of a reading
+  // under pairwise deletion.
   const bool listwise = !st.options.missingPairwise;
   // Each pair's slots and missing values, taken once rather than for every
   // case (a visit could change them, as far as the compiler knows).
   auto slots = pairSlotsOf(st, pairs);
-  forEachSelectedCase(st, [&](int r) {
-    if (listwise && !isCaseCompleteInLists(st, r)) return true;
+  const bool eachPair = !listwise && slots.size() > 1;
+  std::vector<ListSlot> lists;
+  if (listwise) {
+    lists = listSlotsOf(st);
+  } else if (slots.size() == 1) {
+    lists = {{slots[0].x, slots[0].xMissing}, {slots[0].y, slots[0].yMissing}};
+  }
+  forEachSelectedCase(st, [&](const char* row, int r) {
+    if (!isRowComplete(row, lists)) return true;
     // A row's case number counts the cases read before its block and the
     // rows before it, leaving out deleted records.
     const auto& block = d.block;
     const int32_t number = block.casesRead - block.deletedSkipped - block.rowsFilled + r;
-    const double* row = &block.rows[size_t(r - 1) * core::CaseBlock::rowStride];
     for (size_t k = 0; k < slots.size(); ++k) {
       const PairSlots& p = slots[k];
-      const double a = row[p.x], b = row[p.y];
-      if ((listwise || (!isMissingFor(a, p.xMissing) && !isMissingFor(b, p.yMissing))) &&
+      const double a = valueInRow(row, p.x), b = valueInRow(row, p.y);
+      if ((!eachPair || (!isMissingFor(a, p.xMissing) && !isMissingFor(b, p.yMissing))) &&
           !visit(k, number, a, b))
         return false;
     }

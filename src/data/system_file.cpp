@@ -35,17 +35,17 @@ bool openSystemRowSource(core::ProgramState& st, const std::string& path) {
   return true;
 }
 
-void readSystemRows(core::ProgramState& st) {
+const char* readSystemRows(core::ProgramState& st, bool inPlace) {
   auto& d = st.data;
   auto& b = d.block;
   b.rowsFilled = 0;
   const size_t recordBytes = size_t(d.dict.recordWidth) * 8;
   if (recordBytes == 0 || !d.source) {
     b.casesRead = d.dict.caseCount;
-    return;
+    return nullptr;
   }
   int32_t wanted = std::min<int32_t>(core::blockRows, d.dict.caseCount - b.casesRead);
-  if (wanted <= 0) return;
+  if (wanted <= 0) return nullptr;
   if (b.casesRead < b.aheadFirstCase || b.casesRead >= b.aheadFirstCase + b.aheadCases) {
     // Whole blocks of records at a time, so a block never straddles two reads.
     const int64_t fit = int64_t(d.readBuffer.size() / recordBytes) / core::blockRows * core::blockRows;
@@ -56,18 +56,21 @@ void readSystemRows(core::ProgramState& st) {
   }
   const int32_t rows = std::min(wanted, b.aheadFirstCase + b.aheadCases - b.casesRead);
   const char* from = d.readBuffer.data() + size_t(b.casesRead - b.aheadFirstCase) * recordBytes;
-  // Value by value: records are mostly a few values, where a call of memcpy
-  // would cost more than the copy.
-  const int width = d.dict.recordWidth;
-  for (int32_t q = 0; q < rows; ++q) {
-    double* row = &b.slot(q + 1, 1);
-    const char* record = from + size_t(q) * recordBytes;
-    for (int v = 0; v < width; ++v) std::memcpy(row + v, record + size_t(v) * 8, 8);
+  if (!inPlace) {
+    // Value by value: records are mostly a few values, where a call of memcpy
+    // would cost more than the copy.
+    const int width = d.dict.recordWidth;
+    for (int32_t q = 0; q < rows; ++q) {
+      double* row = &b.slot(q + 1, 1);
+      const char* record = from + size_t(q) * recordBytes;
+      for (int v = 0; v < width; ++v) std::memcpy(row + v, record + size_t(v) * 8, 8);
+    }
   }
   b.rowsFilled = uint16_t(std::max(rows, 0));
   b.casesRead += b.rowsFilled;
   // The file holds fewer cases than the dictionary says.
   if (rows < wanted) b.sourceEnded = true;
+  return rows > 0 ? from : nullptr;
 }
 
 bool createSystemFile(core::ProgramState& st, SystemFileWriter& w, const std::string& path) {

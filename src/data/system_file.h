@@ -15,8 +15,10 @@ static_assert(std::endian::native == std::endian::little, "system rows are littl
 
 inline constexpr const char* systemFileName = "ORDINEX.TMP";
 
-// The case reader of system-row sources: up to 8 cases into the case block.
-void readSystemRows(core::ProgramState& st);
+// The case reader of system-row sources: up to 8 cases into the case block;
+// with `inPlace`, the cases are left where the read-ahead put them in the
+// read buffer and their first record returned (nullptr when none was read).
+const char* readSystemRows(core::ProgramState& st, bool inPlace = false);
 
 // Opens a file for reading through a stream buffer of `bufferBytes` that
 // `buffer` then owns; it must outlive the stream. Null (errno set) on failure.

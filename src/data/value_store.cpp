@@ -117,8 +117,8 @@ void collectValues(core::ProgramState& st, int v) {
         }
       }
     } else {
-      forEachSelectedCase(st, [&](int r) {
-        double x = d.block.slot(r, v);
+      forEachSelectedCase(st, [&](const char* row, int) {
+        const double x = valueInRow(row, size_t(v));
         if (x == core::systemMissing) ++s.sysMissingCount;
         else if (x == d.dict.variables[v].missingValue) ++s.userMissingCount;
         else return append(st, x, 0.0, false);

@@ -187,17 +187,17 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
     batched = 0;
   };
   std::vector<char> present(width, 1);
-  data::forEachSelectedCase(st, [&](int r) {
+  data::forEachSelectedCase(st, [&](const char* row, int) {
     double* values = &batch[batched * width];
     bool allPresent = true;
     if (!pairwise) {
       for (int var : listed)
-        if (data::isMissingValue(st, var, d.block.slot(r, var))) return true;
+        if (data::isMissingValue(st, var, data::valueInRow(row, size_t(var)))) return true;
       // The block's variables are listed: all present.
-      for (size_t s = 0; s < width; ++s) values[s] = d.block.slot(r, reading.vars[s]);
+      for (size_t s = 0; s < width; ++s) values[s] = data::valueInRow(row, size_t(reading.vars[s]));
     } else {
       for (size_t s = 0; s < width; ++s) {
-        values[s] = d.block.slot(r, reading.vars[s]);
+        values[s] = data::valueInRow(row, size_t(reading.vars[s]));
         present[s] = !data::isMissingValue(st, reading.vars[s], values[s]);
         allPresent = allPresent && present[s];
       }

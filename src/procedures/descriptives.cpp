@@ -35,9 +35,9 @@ std::vector<MomentRecord> accumulateChosen(core::ProgramState& st, const std::ve
     const core::VariableInfo& v = d.dict.variables[size_t(chosen[q])];
     if (core::isNumericType(v.type)) numeric.push_back({size_t(chosen[q]), &v, &records[q]});
   }
-  data::forEachSelectedCase(st, [&](int r) {
+  data::forEachSelectedCase(st, [&](const char* row, int) {
     for (const Column& c : numeric) {
-      const double x = d.block.slot(r, int(c.slot));
+      const double x = data::valueInRow(row, c.slot);
       if (data::isValidValue(*c.info, x)) addObservation(*c.record, x);
     }
     return true;

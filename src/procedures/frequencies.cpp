@@ -199,39 +199,47 @@ std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vecto
     counts[q].variable = chosen[q];
     infos.push_back(&d.dict.variables[size_t(chosen[q])]);
   }
-  const auto countValue = [&](size_t q, double x) {
-    VariableCounts& c = counts[q];
+  const auto countValue = [](VariableCounts& c, TableCounter& counter,
+                             const core::VariableInfo& info, double x) {
     if (x == core::systemMissing) {
       ++c.sysMissing;
-    } else if (x == infos[q]->missingValue) {
+    } else if (x == info.missingValue) {
       ++c.userMissing;
     } else {
       ++c.valid;
       addObservation(c.moments, x);
-      if (!counters[q].table.tooMany) counters[q].add(x);
+      if (!counter.table.tooMany) counter.add(x);
     }
   };
   const size_t k = chosen.size();
   if (!data::relayWorthwhile(st)) {
-    data::forEachSelectedCase(st, [&](int r) {
-      for (size_t q = 0; q < k; ++q) countValue(q, d.block.slot(r, counts[q].variable));
+    data::forEachSelectedCase(st, [&](const char* row, int) {
+      for (size_t q = 0; q < k; ++q)
+        countValue(counts[q], counters[q], *infos[q],
+                   data::valueInRow(row, size_t(counts[q].variable)));
       return true;
     });
   } else {
     // The values are counted on a second thread while this one reads the
     // cases: each case's chosen values in turn, as the loop above takes them.
-    // The variable of the next value handed over is the other thread's alone,
-    // on a line of memory of its own.
-    struct alignas(64) {
-      size_t q;
-    } next{0};
-    const data::BatchRelay<double>::Visit countBeside = [&](std::span<const double> values) {
-      size_t q = next.q;
+    // What that thread looks at for each value is its own, copied at each
+    // batch, and its place among the variables is on a line of memory of its
+    // own: nothing it reads shares a line with what this thread writes as it
+    // reads (measured, that costs more than the second thread saves).
+    struct alignas(64) Beside {
+      VariableCounts* counts;
+      TableCounter* counters;
+      const core::VariableInfo* const* infos;
+      size_t k, q;
+    } beside{counts.data(), counters.data(), infos.data(), k, 0};
+    const data::BatchRelay<double>::Visit countBeside = [&beside,
+                                                         countValue](std::span<const double> values) {
+      Beside b = beside;
       for (const double x : values) {
-        countValue(q, x);
-        if (++q == k) q = 0;
+        countValue(b.counts[b.q], b.counters[b.q], *b.infos[b.q], x);
+        if (++b.q == b.k) b.q = 0;
       }
-      next.q = q;
+      beside.q = b.q;
     };
     data::BatchRelay<double> relay(countBeside);
     const std::vector<int> slots(chosen);
@@ -240,12 +248,12 @@ std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vecto
     // (measured three times slower).
     std::vector<double> handed(data::relaySlotItems);
     size_t n = 0;
-    data::forEachSelectedCase(st, [&](int r) {
+    data::forEachSelectedCase(st, [&](const char* row, int) {
       if (n + k > handed.size()) {
         relay.add(std::span<const double>(handed.data(), n));
         n = 0;
       }
-      for (size_t v = 0; v < k; ++v) handed[n++] = d.block.slot(r, slots[v]);
+      for (size_t v = 0; v < k; ++v) handed[n++] = data::valueInRow(row, size_t(slots[v]));
       return true;
     });
     relay.add(std::span<const double>(handed.data(), n));

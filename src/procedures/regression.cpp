@@ -184,12 +184,16 @@ void writeRegressionPair(core::ProgramState& st, const RegressionPass& pass,
   if (o.regrPlotXY) plot = std::make_unique<ScatterWork>(startScatterPlot(pass.range));
   double ssRes = 0;
   // Summed on a second thread while the cases are read again, for large data.
+  // The sum is carried through a batch in a local, which stays in a register
+  // instead of this thread's stack, where the reading writes as it goes.
   data::walkBeside(st, pairs, [&](std::span<const data::PairValue> batch) {
+    double sum = ssRes;
     for (const data::PairValue& p : batch) {
       const double e = residualAboutMeans(fit, p.x, p.y);
-      ssRes += e * e;
+      sum += e * e;
       if (plot) addScatterPoint(*plot, p.x, p.y);
     }
+    ssRes = sum;
   });
   if (!data::checkPair(st, st.run.pairX, st.run.pairY)) return;
   const RegressionResults res = computeRegression(fit, tally.pairs, ssRes, opt);

@@ -293,20 +293,30 @@ TEST(PairSource, StreamedAndCollectedReportsAreTheSame) {
 // The pairs handed a batch at a time are those handed one by one, in order and
 // with their case numbers, read from the cases or from the store: batches of
 // 256 and a last one with the rest, around the batch's size and past two of it.
-// Every seventh case lacks X and a selection leaves out every fifth.
+// Every seventh case lacks X and a selection leaves out every fifth; without
+// the selection, and with values known to be in range, the rows are read where
+// the read-ahead put them, not copied: the same pairs as the rows give.
 TEST(PairBatches, HandTheSamePairsAsOneByOne) {
   using Pair = std::tuple<int32_t, double, double>;
-  for (int n : {1, 255, 256, 257, 600}) {
+  for (int n : {1, 255, 256, 257, 600, 5000})
+    for (const bool selecting : {true, false})
+      for (const bool inRange : {false, true}) {
+    SCOPED_TRACE(testing::Message() << n << " cases, selection " << selecting << ", in range "
+                                    << inRange);
     testing_support::CaseDataRun run;
     std::vector<std::vector<double>> rows;
-    for (int k = 1; k <= n; ++k)
+    std::vector<Pair> expected;
+    for (int k = 1; k <= n; ++k) {
       rows.push_back({k % 7 == 0 ? core::systemMissing : k * 0.5, double(k % 13), double(k % 5)});
+      if (k % 7 != 0 && (!selecting || k % 5 != 0)) expected.emplace_back(k, k * 0.5, k % 13);
+    }
     run.dataSet({{"X", core::TypeNumber, 1, 'x'},
                  {"Y", core::TypeNumber, 0, 'y'},
                  {"S", core::TypeNumber, 0, ' '}},
                 rows);
-    run.selectWhere(3, "S", ">", 0, "0");
+    if (selecting) run.selectWhere(3, "S", ">", 0, "0");
     core::ProgramState& st = *run.fx->st;
+    st.data.dict.valuesInRange = inRange;
     std::vector<Pair> single, batched, stored, storedBatches;
     std::vector<size_t> sizes;
     data::forEachValidPair(
@@ -316,17 +326,17 @@ TEST(PairBatches, HandTheSamePairsAsOneByOne) {
           return true;
         },
         [] {});
+    ASSERT_EQ(single, expected);
     const auto keep = [&](std::vector<Pair>& into) {
       return [&into, &sizes](std::span<const data::PairValue> pairs) {
         sizes.push_back(pairs.size());
         for (const data::PairValue& p : pairs) into.emplace_back(p.caseNumber, p.x, p.y);
       };
     };
-    EXPECT_EQ(data::streamPairBatches(st, 1, 1, keep(batched)).pairs, int32_t(single.size())) << n;
-    ASSERT_EQ(single.size(), size_t(n - n / 7 - n / 5 + n / 35)) << n;
-    EXPECT_EQ(batched, single) << n;
+    EXPECT_EQ(data::streamPairBatches(st, 1, 1, keep(batched)).pairs, int32_t(single.size()));
+    EXPECT_EQ(batched, single);
     for (size_t b = 0; b < sizes.size(); ++b)
-      EXPECT_EQ(sizes[b], b + 1 < sizes.size() ? 256 : single.size() - 256 * b) << n;
+      EXPECT_EQ(sizes[b], b + 1 < sizes.size() ? 256 : single.size() - 256 * b);
 
     data::collectPairs(st, 1, 1);
     const std::vector<int32_t> numbers = data::pairCaseNumbers(st, 1, 1);
@@ -334,8 +344,8 @@ TEST(PairBatches, HandTheSamePairsAsOneByOne) {
     for (int32_t k = 1; k <= st.data.store.pairCount(); ++k)
       stored.emplace_back(numbers[size_t(k - 1)], st.data.store.at(k).first, st.data.store.at(k).second);
     data::walkStoreBatches(st.data.store, numbers, keep(storedBatches));
-    EXPECT_EQ(stored, single) << n;
-    EXPECT_EQ(storedBatches, single) << n;
+    EXPECT_EQ(stored, single);
+    EXPECT_EQ(storedBatches, single);
   }
 }
 

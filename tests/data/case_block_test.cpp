@@ -258,6 +258,72 @@ TEST(CaseBlock, ReadAheadKeepsCasesInOrder) {
   EXPECT_TRUE(f.st->abortFlag);
 }
 
+// The rows of a system file read in place: what the copying read gives, block
+// by block (the cases read, the rows filled, every value, the indicator), over
+// read-aheads that the records do not fill evenly; a file cut short ends the
+// walk at its last whole case with the one read error; and a source whose
+// values may lie out of range is read into the block with the range rule.
+TEST(CaseBlock, RowsInPlaceAreTheRowsOfTheBlock) {
+  const int n = 3000;
+  std::string text = "A,B,C\n";
+  for (int i = 1; i <= n; ++i)
+    text += std::to_string(i) + ",-" + std::to_string(i) + "," + std::to_string(i) + ".25\n";
+  // Every case as read in place, and each block's (cases read, rows filled).
+  const auto readInPlace = [](DataFixture& f, std::vector<std::pair<int32_t, int>>& blocks) {
+    std::vector<std::vector<double>> out;
+    auto& d = f.st->data;
+    data::rewindCases(*f.st);
+    do {
+      const data::BlockRows rows = data::readCaseBlockInPlace(*f.st);
+      blocks.emplace_back(d.block.casesRead, d.block.rowsFilled);
+      for (int r = 1; r <= d.block.rowsFilled; ++r) {
+        out.emplace_back();
+        for (int v = 1; v <= d.dict.recordWidth; ++v)
+          out.back().push_back(data::valueInRow(rows.first + size_t(r - 1) * rows.stride, size_t(v)));
+      }
+    } while (d.block.casesRead < d.dict.caseCount && !f.st->abortFlag);
+    return out;
+  };
+  {
+    DataFixture f;
+    f.write("w.dat", text);
+    ASSERT_TRUE(f.open("w.dat"));
+    ASSERT_TRUE(f.st->data.dict.valuesInRange);
+    std::vector<std::pair<int32_t, int>> blocks;
+    const auto inPlace = readInPlace(f, blocks);
+    EXPECT_EQ(inPlace, f.cases());
+    ASSERT_EQ(blocks.size(), size_t((n + 7) / 8));
+    EXPECT_EQ(blocks.back(), std::make_pair(int32_t(n), n % 8 == 0 ? 8 : n % 8));
+    EXPECT_EQ(screen::rowText(f.st->screen, 1).substr(72, 8), "    3000");
+  }
+  {
+    DataFixture f("<Snap><Enter>");
+    f.write("w.dat", text);
+    ASSERT_TRUE(f.open("w.dat"));
+    std::filesystem::resize_file(f.dir + "ORDINEX.TMP", 1500 * 24 + 5);
+    std::vector<std::pair<int32_t, int>> blocks;
+    const auto cut = readInPlace(f, blocks);
+    ASSERT_EQ(cut.size(), 1500u);
+    EXPECT_EQ(cut.back(), (std::vector<double>{1500, -1500, 1500.25}));
+    EXPECT_TRUE(f.st->abortFlag);
+    const std::string screens = f.screens();
+    const size_t error = screens.find("Disk read error");
+    ASSERT_NE(error, std::string::npos);
+    EXPECT_EQ(screens.find("Disk read error", error + 1), std::string::npos);
+  }
+  DataFixture f;
+  f.write("w.dat", text);
+  ASSERT_TRUE(f.open("w.dat"));
+  auto& d = f.st->data;
+  d.dict.valuesInRange = false;
+  std::vector<std::pair<int32_t, int>> blocks;
+  data::rewindCases(*f.st);
+  const data::BlockRows rows = data::readCaseBlockInPlace(*f.st);
+  EXPECT_EQ(rows.first, data::rowsOfBlock(d.block).first);
+  EXPECT_EQ(d.block.slot(8, 2), -8.0);
+  EXPECT_EQ(readInPlace(f, blocks), f.cases());
+}
+
 // Value labels as a label area lays them down: an 8-byte value and a label
 // with a length byte, entries read while they start before labelsEnd - 1.
 TEST(ValueLabels, LoadAndLookUp) {

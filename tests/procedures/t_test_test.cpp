@@ -114,7 +114,9 @@ TEST(TTestValue, BatchesAddWhatPairsAdd) {
       EXPECT_EQ(fields(whole.records[g]), fields(one.records[g])) << c.pairs << " record " << g;
       EXPECT_EQ(fields(parts.records[g]), fields(one.records[g])) << c.pairs << " record " << g;
     }
-    if (c.independent) EXPECT_GT(one.records[1].n, 0) << c.pairs;
+    if (c.independent) {
+      EXPECT_GT(one.records[1].n, 0) << c.pairs;
+    }
   }
 }
 
