@@ -144,12 +144,7 @@ RegressionResults computeRegression(const RegressionFit& fit, int32_t n, double 
 
 RegressionResults computeRegression(const core::ValueStore& store, const RegressionFit& fit,
                                     const RegressionOptions& options) {
-  double ssRes = 0;
-  for (const core::ValueEntry& e : store.entries) {
-    const double d = residualAboutMeans(fit, e.first, e.second);
-    ssRes += d * d;
-  }
-  return computeRegression(fit, store.pairCount(), ssRes, options);
+  return computeRegression(fit, store.pairCount(), lineSumsOf(store).ssResidual, options);
 }
 
 ResidualLine residualLine(const RegressionResults& res, int32_t caseNumber, double x, double y) {
@@ -164,39 +159,32 @@ ResidualLine residualLine(const RegressionResults& res, int32_t caseNumber, doub
 
 namespace {
 
-// What the first reading of the pairs gathers.
+// What the reading of the pairs gathers.
 struct RegressionPass {
-  PairSums sums;
+  LineSums sums;
   ScatterRange range;
 };
 
 void writeRegressionPair(core::ProgramState& st, const RegressionPass& pass,
                          const data::PairTally& tally, const data::PairWalk& pairs) {
   const auto& d = st.data;
-  const RegressionFit fit = finishRegression(pass.sums);
+  const RegressionFit fit = finishRegression(pass.sums.pairs);
   if (!data::checkComputable(st, fit.r)) return;
   const auto& o = st.options;
   RegressionOptions opt;
   opt.tails = o.regrTwoTailed ? 2 : 1;
   opt.confidenceLevel = o.regrConfidenceLevel;
-  // The residuals need the line: a second reading, which also places the points.
+  // The plot's points are placed in a second reading, once its range is known;
+  // on a second thread while the cases are read again, for large data.
   std::unique_ptr<ScatterWork> plot;
-  if (o.regrPlotXY) plot = std::make_unique<ScatterWork>(startScatterPlot(pass.range));
-  double ssRes = 0;
-  // Summed on a second thread while the cases are read again, for large data.
-  // The sum is carried through a batch in a local, which stays in a register
-  // instead of this thread's stack, where the reading writes as it goes.
-  data::walkBeside(st, pairs, [&](std::span<const data::PairValue> batch) {
-    double sum = ssRes;
-    for (const data::PairValue& p : batch) {
-      const double e = residualAboutMeans(fit, p.x, p.y);
-      sum += e * e;
-      if (plot) addScatterPoint(*plot, p.x, p.y);
-    }
-    ssRes = sum;
-  });
-  if (!data::checkPair(st, st.run.pairX, st.run.pairY)) return;
-  const RegressionResults res = computeRegression(fit, tally.pairs, ssRes, opt);
+  if (o.regrPlotXY) {
+    plot = std::make_unique<ScatterWork>(startScatterPlot(pass.range));
+    data::walkBeside(st, pairs, [&](std::span<const data::PairValue> batch) {
+      for (const data::PairValue& p : batch) addScatterPoint(*plot, p.x, p.y);
+    });
+    if (!data::checkPair(st, st.run.pairX, st.run.pairY)) return;
+  }
+  const RegressionResults res = computeRegression(fit, tally.pairs, pass.sums.ssResidual, opt);
 
   const std::string& xName = d.dict.variables[size_t(d.xList.vars[size_t(st.run.pairX)])].name;
   const std::string& yName = d.dict.variables[size_t(d.yList.vars[size_t(st.run.pairY)])].name;
@@ -212,7 +200,7 @@ data::PairAccumulation streamRegression(core::ProgramState&) {
   auto pass = std::make_shared<RegressionPass>();
   return {[pass](std::span<const data::PairValue> pairs) {
             data::addBatch(*pass, pairs, [](RegressionPass& p, double x, double y) {
-              addPair(p.sums, x, y);
+              addLinePair(p.sums, x, y);
               widenScatterRange(p.range, x, y);
             });
           },

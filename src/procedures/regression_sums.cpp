@@ -22,6 +22,12 @@ RegressionSums finishRegression(const PairSums& a) {
   return s;
 }
 
+LineSums lineSumsOf(const core::ValueStore& store) {
+  LineSums s;
+  for (const core::ValueEntry& e : store.entries) addLinePair(s, e.first, e.second);
+  return s;
+}
+
 RegressionSums accumulateRegression(const core::ValueStore& store) {
   PairSums a;
   for (const core::ValueEntry& e : store.entries) addPair(a, e.first, e.second);

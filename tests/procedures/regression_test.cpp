@@ -37,6 +37,48 @@ TEST(Regression, IntervalsUseTheResidualDegreesOfFreedom) {
   EXPECT_NEAR(res.slopeHigh, 2.1800607096, 1e-9);
 }
 
+// The residual sum of squares, kept up to date as the pairs are added, against
+// R 4.2.2's deviance(lm(...)) of the same doubles (each data set moved back by
+// an exact subtraction in R, so its QR works on small numbers):
+// - i <- 1:20; y <- 1e6 + 3*i + ((i*7) %% 5 - 2) * 1e-4; x = i, and x = 1e6 + i/8
+//   with y in i/8: a nearly perfect fit far from zero, whose residual sum is
+//   1e-11 of Y's spread (ssY - spXY^2 / ssX keeps five digits of it);
+// - x <- c(5,5,5,1,2,3); y <- c(1,4,2,3,7,5): X takes one value for three
+//   pairs before it varies; and the same moved by 1e6 and 1e9;
+// - i <- 1:1e6; x <- 1e6 + (i %% 1000)/10; y <- 1e6 + 0.5*(i %% 1000)/10 +
+//   ((i*37) %% 101 - 50)/1000: the largest sample, R squared .99999592.
+TEST(Regression, ResidualSumAgreesWithR) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> xy;
+    double deviance;
+  };
+  std::vector<Case> cases;
+  Case nearlyPerfect{"nearly perfect", {}, 3.9398490529783012e-07};
+  Case nearlyPerfectMoved{"nearly perfect, x moved", {}, 3.9398490529986326e-07};
+  for (int i = 1; i <= 20; ++i) {
+    const double e = ((i * 7) % 5 - 2) * 1e-4;
+    nearlyPerfect.xy.push_back({i, 1e6 + 3.0 * i + e});
+    nearlyPerfectMoved.xy.push_back({1e6 + i / 8.0, 1e6 + 3 * (i / 8.0) + e});
+  }
+  cases.push_back(nearlyPerfect);
+  cases.push_back(nearlyPerfectMoved);
+  cases.push_back({"x constant at first", {{5, 1}, {5, 4}, {5, 2}, {1, 3}, {2, 7}, {3, 5}}, 16.881720430107517});
+  Case moved{"x constant at first, moved", {}, 16.881720430107517};
+  for (auto [x, y] : cases.back().xy) moved.xy.push_back({1e6 + x, 1e9 + y});
+  cases.push_back(moved);
+  Case largest{"a million pairs", {}, 849.99834958059193};
+  for (int i = 1; i <= 1000000; ++i)
+    largest.xy.push_back({1e6 + (i % 1000) / 10.0,
+                          1e6 + 0.5 * (i % 1000) / 10.0 + ((i * 37) % 101 - 50) / 1000.0});
+  cases.push_back(largest);
+  for (const Case& c : cases) {
+    const core::ValueStore s = pairs(c.xy);
+    const auto res = procedures::computeRegression(s, procedures::accumulateRegression(s), {2, 95});
+    EXPECT_NEAR(res.ssResidual / c.deviance, 1, 1e-9) << c.name << ": " << res.ssResidual;
+  }
+}
+
 TEST(Regression, ConstantVariableHasNoFit) {
   for (const auto& xy : std::vector<std::vector<std::pair<double, double>>>{
            {{1, 5}, {2, 5}, {3, 5}}, {{4, 1}, {4, 2}, {4, 3}}, {{1, 1}}, {}}) {
