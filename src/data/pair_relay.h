@@ -66,6 +66,15 @@ class BatchRelay {
     }
   }
 
+  // Hands at most relaySlotItems items as a batch of their own: the visit
+  // sees them together, neither split nor joined to others (whole cases of
+  // several values, say).
+  void addWhole(std::span<const T> items) {
+    if (sizes_[filling_ % relaySlots] > 0) publish();
+    add(items);
+    if (sizes_[filling_ % relaySlots] > 0) publish();
+  }
+
   void finish() {
     if (!thread_.joinable()) return;
     if (sizes_[filling_ % relaySlots] > 0) ++filling_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "data/case_block.h"
 #include "data/case_loop.h"
 #include "data/memory.h"
+#include "data/pair_relay.h"
+#include "data/pair_stream.h"
 #include "data/value_store.h"
 #include "numeric/distributions.h"
 #include "procedures/blank_rounding.h"
@@ -187,33 +190,64 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
     batched = 0;
   };
   std::vector<char> present(width, 1);
-  data::forEachSelectedCase(st, [&](const char* row, int) {
-    double* values = &batch[batched * width];
-    bool allPresent = true;
-    if (!pairwise) {
-      for (int var : listed)
-        if (data::isMissingValue(st, var, data::valueInRow(row, size_t(var)))) return true;
-      // The block's variables are listed: all present.
-      for (size_t s = 0; s < width; ++s) values[s] = data::valueInRow(row, size_t(reading.vars[s]));
-    } else {
-      for (size_t s = 0; s < width; ++s) {
-        values[s] = data::valueInRow(row, size_t(reading.vars[s]));
-        present[s] = !data::isMissingValue(st, reading.vars[s], values[s]);
-        allPresent = allPresent && present[s];
+  // The slots and missing values, taken once rather than for every case.
+  std::vector<data::ListSlot> listedSlots, readSlots;
+  for (int var : listed) listedSlots.push_back({size_t(var), d.dict.variables[size_t(var)].missingValue});
+  for (int var : reading.vars) readSlots.push_back({size_t(var), d.dict.variables[size_t(var)].missingValue});
+  if (!pairwise && data::relayWorthwhile(st)) {
+    // Under listwise deletion only complete cases are added: they are summed
+    // on a second thread while this one reads, the same cases in the same
+    // order, whole cases to a batch. The sums move to memory of their own,
+    // away from what this thread writes as it reads.
+    auto summed = std::make_unique<NumericCells>(std::move(numeric));
+    const data::BatchRelay<double>::Visit addBeside =
+        [cells = summed.get(), width, all = allThere.data()](std::span<const double> values) {
+          addCompleteCases(*cells, values.data(), width, values.size() / width, all);
+        };
+    data::BatchRelay<double> relay(addBeside);
+    std::vector<double> handed(data::relaySlotItems / width * width);
+    size_t n = 0;
+    data::forEachSelectedCase(st, [&](const char* row, int) {
+      if (!data::isRowComplete(row, listedSlots)) return true;
+      for (const CountingCell& c : counting) ++b.cells[c.cell].count;
+      for (const data::ListSlot& s : readSlots) handed[n++] = data::valueInRow(row, s.slot);
+      if (n == handed.size()) {
+        relay.addWhole(std::span<const double>(handed.data(), n));
+        n = 0;
       }
-    }
-    for (const CountingCell& c : counting)
-      if (allPresent || (present[size_t(c.xAt)] && present[size_t(c.yAt)])) ++b.cells[c.cell].count;
-    if (allPresent) {
-      if (++batched == batchCases) addBatch();
-    } else {
-      // The complete cases before it first, then this one on its own.
-      std::copy(values, values + width, own.begin());
-      addBatch();
-      addNumericCase(numeric, own.data(), present.data(), false);
-    }
-    return true;
-  });
+      return true;
+    });
+    relay.addWhole(std::span<const double>(handed.data(), n));
+    relay.finish();
+    numeric = std::move(*summed);
+  } else {
+    data::forEachSelectedCase(st, [&](const char* row, int) {
+      double* values = &batch[batched * width];
+      bool allPresent = true;
+      if (!pairwise) {
+        if (!data::isRowComplete(row, listedSlots)) return true;
+        // The block's variables are listed: all present.
+        for (size_t s = 0; s < width; ++s) values[s] = data::valueInRow(row, readSlots[s].slot);
+      } else {
+        for (size_t s = 0; s < width; ++s) {
+          values[s] = data::valueInRow(row, readSlots[s].slot);
+          present[s] = !data::isMissingFor(values[s], readSlots[s].missing);
+          allPresent = allPresent && present[s];
+        }
+      }
+      for (const CountingCell& c : counting)
+        if (allPresent || (present[size_t(c.xAt)] && present[size_t(c.yAt)])) ++b.cells[c.cell].count;
+      if (allPresent) {
+        if (++batched == batchCases) addBatch();
+      } else {
+        // The complete cases before it first, then this one on its own.
+        std::copy(values, values + width, own.begin());
+        addBatch();
+        addNumericCase(numeric, own.data(), present.data(), false);
+      }
+      return true;
+    });
+  }
   addBatch();
   for (size_t k = 0; k < numeric.cells.size(); ++k) b.cells[numeric.cells[k]] = numericCellSums(numeric, k);
   for (size_t k = 0; k < plan.size(); ++k)

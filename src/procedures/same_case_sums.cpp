@@ -51,19 +51,65 @@ namespace {
     s.spXY[q] += before[size_t(s.pairs[q].x)] * after[size_t(s.pairs[q].y)];
 }
 
+// Pairs q .. q + 3's cross-products over `count` cases whose deviations are
+// in before and after: two packs of two sums, each sum in a register through
+// the cases, in case order as addCrossProducts adds them.
+template <size_t W>
+[[gnu::always_inline]] inline void addRunCrossProducts4(SameCaseSums& s, size_t q,
+                                                         const std::array<double, W>* before,
+                                                         const std::array<double, W>* after,
+                                                         size_t count) {
+  const SameCaseSums::Pair* p = &s.pairs[q];
+  const size_t x0 = size_t(p[0].x), x1 = size_t(p[1].x), x2 = size_t(p[2].x), x3 = size_t(p[3].x);
+  const size_t y0 = size_t(p[0].y), y1 = size_t(p[1].y), y2 = size_t(p[2].y), y3 = size_t(p[3].y);
+  DoublePack low = {s.spXY[q], s.spXY[q + 1]}, high = {s.spXY[q + 2], s.spXY[q + 3]};
+  for (size_t c = 0; c < count; ++c) {
+    const std::array<double, W>&b = before[c], &a = after[c];
+    low += DoublePack{b[x0], b[x1]} * DoublePack{a[y0], a[y1]};
+    high += DoublePack{b[x2], b[x3]} * DoublePack{a[y2], a[y3]};
+  }
+  s.spXY[q] = low[0];
+  s.spXY[q + 1] = low[1];
+  s.spXY[q + 2] = high[0];
+  s.spXY[q + 3] = high[1];
+}
+
+// One pair's cross-product so.
+template <size_t W>
+[[gnu::always_inline]] inline void addRunCrossProducts1(SameCaseSums& s, size_t q,
+                                                         const std::array<double, W>* before,
+                                                         const std::array<double, W>* after,
+                                                         size_t count) {
+  const size_t x = size_t(s.pairs[q].x), y = size_t(s.pairs[q].y);
+  double sum = s.spXY[q];
+  for (size_t c = 0; c < count; ++c) sum += before[c][x] * after[c][y];
+  s.spXY[q] = sum;
+}
+
 // addSameCase over many cases for P packs held in locals, the cases one after
-// another and each case's packs side by side, as addSameCase takes them.
+// another and each case's packs side by side, as addSameCase takes them. The
+// deviations of a run of cases come first, then each pair's cross-products
+// over the run: a sum kept in memory from case to case would wait on its
+// store and load at every case.
 template <size_t P>
 void addCasesOfPacks(SameCaseSums& s, const double* values, size_t stride, size_t count) {
+  constexpr size_t run = 64;
   std::array<VariableSumsPack, P> v;
   for (size_t p = 0; p < P; ++p) v[p] = s.packs[p];
-  std::array<double, 2 * P> before, after;
+  std::array<std::array<double, 2 * P>, run> before, after;
   double n = s.count;
-  for (size_t c = 0; c < count; ++c) {
-    n += 1;
-    for (size_t p = 0; p < P; ++p)
-      addToPack(v[p], values + c * stride, DoublePack{n, n}, p, before.data(), after.data());
-    addCrossProducts(s, before.data(), after.data());
+  const size_t pairs = s.pairs.size();
+  for (size_t first = 0; first < count; first += run) {
+    const size_t cases = std::min(run, count - first);
+    for (size_t c = 0; c < cases; ++c) {
+      n += 1;
+      for (size_t p = 0; p < P; ++p)
+        addToPack(v[p], values + (first + c) * stride, DoublePack{n, n}, p, before[c].data(),
+                  after[c].data());
+    }
+    size_t q = 0;
+    for (; q + 4 <= pairs; q += 4) addRunCrossProducts4(s, q, before.data(), after.data(), cases);
+    for (; q < pairs; ++q) addRunCrossProducts1(s, q, before.data(), after.data(), cases);
   }
   for (size_t p = 0; p < P; ++p) s.packs[p] = v[p];
   s.count = n;

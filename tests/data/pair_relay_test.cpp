@@ -55,6 +55,39 @@ TEST(PairRelay, HandsThePairsInTheOrderGiven) {
     }
 }
 
+// Items handed whole come to the visit as the batch they were, neither split
+// nor joined: after items added loose (which go on first, as a batch of their
+// own), runs of 1, 6 and a slot's worth, through the ring more than once;
+// an empty run hands nothing.
+TEST(PairRelay, WholeBatchesStayWhole) {
+  const size_t runs[] = {6, 1, 0, data::relaySlotItems, 6, data::relaySlotItems - 6};
+  std::vector<std::vector<data::PairValue>> given;
+  size_t next = 0;
+  const auto take = [&](size_t n) {
+    std::vector<data::PairValue> items = numberedPairs(next + n);
+    items.erase(items.begin(), items.begin() + std::ptrdiff_t(next));
+    next += n;
+    return items;
+  };
+  std::vector<std::vector<data::PairValue>> seen;
+  const data::PairBatchVisit visit = [&](std::span<const data::PairValue> pairs) {
+    seen.emplace_back(pairs.begin(), pairs.end());
+  };
+  data::PairRelay relay(visit);
+  const std::vector<data::PairValue> loose = take(10);
+  relay.add(loose);
+  given.push_back(loose);
+  for (int round = 0; round < 3; ++round)
+    for (size_t n : runs) {
+      const std::vector<data::PairValue> run = take(n);
+      relay.addWhole(run);
+      if (n > 0) given.push_back(run);
+    }
+  relay.finish();
+  ASSERT_EQ(seen.size(), given.size());
+  for (size_t b = 0; b < given.size(); ++b) EXPECT_TRUE(samePairs(seen[b], given[b])) << "batch " << b;
+}
+
 // A visit that throws: what it threw comes out of finish, and the pairs added
 // after it, more than the ring holds, do not leave the reading waiting.
 TEST(PairRelay, PassesOnWhatTheVisitThrew) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/case_data.h"
+#include "data/pair_relay.h"
 #include "procedures/correlation_matrix.h"
 #include "procedures/significance_marks.h"
 #include "report/report_writer.h"
@@ -323,14 +324,20 @@ struct RandomCases {
     const double x = rows[c][size_t(var - 1)];
     return x == core::systemMissing || (var == 3 && x == ownMissing);
   }
-  // addPair over the cases complete for the pair, one at a time.
-  procedures::PairSums oneByOne(int rowVar, int columnVar, const std::vector<int16_t>& listed,
+  // Whether each case lacks a value of the listed variables.
+  std::vector<bool> lacking(const std::vector<int16_t>& listed) const {
+    std::vector<bool> out(rows.size());
+    for (size_t c = 0; c < rows.size(); ++c)
+      for (int var : listed) out[c] = out[c] || missing(c, var);
+    return out;
+  }
+  // addPair over the cases complete for the pair, one at a time; `lacking`
+  // of the listed variables.
+  procedures::PairSums oneByOne(int rowVar, int columnVar, const std::vector<bool>& lacking,
                                 bool pairwise) const {
     procedures::PairSums s;
     for (size_t c = 0; c < rows.size(); ++c) {
-      bool listedMissing = false;
-      for (int var : listed) listedMissing = listedMissing || missing(c, var);
-      if ((!pairwise && listedMissing) || missing(c, rowVar) || missing(c, columnVar)) continue;
+      if ((!pairwise && lacking[c]) || missing(c, rowVar) || missing(c, columnVar)) continue;
       if (!numeric(rowVar) || !numeric(columnVar)) ++s.count;
       else procedures::addPair(s, rows[c][size_t(rowVar - 1)], rows[c][size_t(columnVar - 1)]);
     }
@@ -345,7 +352,9 @@ struct RandomCases {
 // values (from the first case or half way), under both deletions, on data far
 // from zero, for the smallest samples, for several blocks of cases and for
 // several batches of complete cases (200: batches of 64, a missing value from
-// half way cutting one), with one to five packs of two variables.
+// half way cutting one), with one to five packs of two variables. From
+// relayFromCases cases, with rows read where they lie, the complete cases of
+// listwise deletion are summed on a second thread: the same sums.
 TEST_F(CorrelationRun, SumsAreThoseOfOnePairAtATime) {
   struct Shape {
     const char* name;
@@ -358,14 +367,12 @@ TEST_F(CorrelationRun, SumsAreThoseOfOnePairAtATime) {
                           {"4x4 apart", {1, 2, 4, 5}, {6, 7, 8, 10}},
                           {"overlapping, a string row", {9, 3, 1, 2}, {2, 5, 3, 10, 1}}};
   const int none = 1 << 30;
-  for (const Shape& shape : shapes)
-    for (int cases : {1, 2, 3, 41, 200})
-      for (int missingFrom : {none, 0, cases / 2})
-        for (uint8_t pairwise : {0, 1})
-          for (double offset : {0.0, 1e6}) {
+  const auto check = [&](const Shape& shape, int cases, int missingFrom, uint8_t pairwise,
+                         double offset, bool inRange) {
             const RandomCases data(cases, missingFrom, offset);
             startOver();
             dataSet(RandomCases::variables(), data.rows);
+            fx->st->data.dict.valuesInRange = inRange;
             fx->lists(shape.rows, shape.columns);
             fx->st->options.missingPairwise = pairwise;
             procedures::CorrelationBlock b;
@@ -384,6 +391,7 @@ TEST_F(CorrelationRun, SumsAreThoseOfOnePairAtATime) {
 
             std::vector<int16_t> listed = shape.rows;
             listed.insert(listed.end(), shape.columns.begin(), shape.columns.end());
+            const std::vector<bool> lacking = data.lacking(listed);
             for (size_t k = 0; k < b.cells.size(); ++k) {
               const int rowVar = shape.rows[k / shape.columns.size()];
               const int columnVar = shape.columns[k % shape.columns.size()];
@@ -393,14 +401,24 @@ TEST_F(CorrelationRun, SumsAreThoseOfOnePairAtATime) {
                                           shape.rows[k2 / shape.columns.size()] == columnVar &&
                                           shape.columns[k2 % shape.columns.size()] == rowVar);
               expectSameSums(b.cells[k],
-                             metBefore ? procedures::mirrored(data.oneByOne(columnVar, rowVar, listed, pairwise))
-                                       : data.oneByOne(rowVar, columnVar, listed, pairwise),
+                             metBefore ? procedures::mirrored(data.oneByOne(columnVar, rowVar, lacking, pairwise))
+                                       : data.oneByOne(rowVar, columnVar, lacking, pairwise),
                              std::string(shape.name) + ", " + std::to_string(cases) + " cases, missing from " +
                                  std::to_string(missingFrom) + (pairwise ? ", pairwise, " : ", listwise, ") +
                                  std::to_string(offset) + ", cell " + std::to_string(rowVar) + "-" +
                                  std::to_string(columnVar));
             }
-          }
+  };
+  for (const Shape& shape : shapes)
+    for (int cases : {1, 2, 3, 41, 200})
+      for (int missingFrom : {none, 0, cases / 2})
+        for (uint8_t pairwise : {0, 1})
+          for (double offset : {0.0, 1e6}) check(shape, cases, missingFrom, pairwise, offset, false);
+  setenv("ORDINEX_THREADS", "2", 1);
+  const int half = data::relayFromCases / 2;
+  check(shapes[1], data::relayFromCases, half, 0, 1e6, true);
+  check(shapes[5], data::relayFromCases, half, 0, 1e6, true);
+  unsetenv("ORDINEX_THREADS");
 }
 
 // Too little memory for a block's arrays: the message and no matrix.
