@@ -114,7 +114,9 @@ bool flushSystemFile(core::ProgramState& st, SystemFileWriter& w) {
 bool writeSystemValues(core::ProgramState& st, SystemFileWriter& w, const double* values,
                        size_t n) {
   const size_t capacity = w.capacity;
-  if (n >= capacity)  // no use copying a long run through the buffer
+  // No use copying a long run through the buffer: a write of 64 KiB or more
+  // costs the kernel's copy alone, which the buffer's copy would only add to.
+  if (n >= capacity / 16)
     return flushSystemFile(st, w) &&
            writeWhole(st, w.fd, reinterpret_cast<const char*>(values), n * sizeof(double));
   size_t first = std::min(n, capacity - w.used);
