@@ -16,7 +16,7 @@ namespace data {
 template <class Visit>
 void forEachSelectedCase(core::ProgramState& st, Visit&& visit) {
   auto& d = st.data;
-  const bool selecting = st.run.selectionOn && st.options.cond1Variable != -1;
+  const bool selecting = selectionApplies(st);
   rewindCases(st);
   bool going = true;
   do {

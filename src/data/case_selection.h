@@ -18,9 +18,12 @@ inline constexpr const char* operatorCharacters = "/<=>";
 // compared with, holds the system-missing value or that variable's own missing value.
 // Inline: without a selection, the usual case, it costs one test.
 bool selectionHolds(core::ProgramState& st, int row);  // the conditions of a selection that is on
+// Whether a selection is on and has a condition: else every case passes.
+inline bool selectionApplies(const core::ProgramState& st) {
+  return st.run.selectionOn && st.options.cond1Variable != -1;
+}
 inline bool isCaseSelected(core::ProgramState& st, int row) {
-  if (!st.run.selectionOn || st.options.cond1Variable == -1) return true;
-  return selectionHolds(st, row);
+  return !selectionApplies(st) || selectionHolds(st, row);
 }
 
 // -1 for an empty name; else the highest-numbered variable of the open data set
