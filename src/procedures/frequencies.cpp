@@ -190,6 +190,27 @@ FrequencyTable sortFrequencies(const FrequencyTable& table, bool byFrequency, bo
   return out;
 }
 
+namespace {
+
+// What a value changes in its variable's counts but the table.
+struct ValueTally {
+  MomentRecord moments;
+  int32_t valid, sysMissing, userMissing;
+};
+
+ValueTally tallyOf(const VariableCounts& c) {
+  return {c.moments, c.valid, c.sysMissing, c.userMissing};
+}
+
+void keepTally(VariableCounts& c, const ValueTally& t) {
+  c.moments = t.moments;
+  c.valid = t.valid;
+  c.sysMissing = t.sysMissing;
+  c.userMissing = t.userMissing;
+}
+
+}  // namespace
+
 std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vector<int>& chosen) {
   auto& d = st.data;
   std::vector<VariableCounts> counts(chosen.size());
@@ -199,17 +220,21 @@ std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vecto
     counts[q].variable = chosen[q];
     infos.push_back(&d.dict.variables[size_t(chosen[q])]);
   }
-  const auto countValue = [](VariableCounts& c, TableCounter& counter,
-                             const core::VariableInfo& info, double x) {
+  // A value into its variable's tallies, moments and table.
+  const auto tally = [](auto& t, TableCounter& counter, double missing, double x) {
     if (x == core::systemMissing) {
-      ++c.sysMissing;
-    } else if (x == info.missingValue) {
-      ++c.userMissing;
+      ++t.sysMissing;
+    } else if (x == missing) {
+      ++t.userMissing;
     } else {
-      ++c.valid;
-      addObservation(c.moments, x);
+      ++t.valid;
+      addObservation(t.moments, x);
       if (!counter.table.tooMany) counter.add(x);
     }
+  };
+  const auto countValue = [tally](VariableCounts& c, TableCounter& counter,
+                                  const core::VariableInfo& info, double x) {
+    tally(c, counter, info.missingValue, x);
   };
   const size_t k = chosen.size();
   if (!data::relayWorthwhile(st)) {
@@ -221,42 +246,55 @@ std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vecto
     });
   } else {
     // The values are counted on a second thread while this one reads the
-    // cases: each case's chosen values in turn, as the loop above takes them.
-    // What that thread looks at for each value is its own, copied at each
-    // batch, and its place among the variables is on a line of memory of its
-    // own: nothing it reads shares a line with what this thread writes as it
-    // reads (measured, that costs more than the second thread saves).
-    struct alignas(64) Beside {
+    // cases: whole cases to a batch, each case's chosen values in turn, as the
+    // loop above takes them. Where the counts are is copied into the visit:
+    // nothing that thread reads shares a line of memory with what this one
+    // writes as it reads (measured, that costs more than the second thread
+    // saves).
+    struct Place {
       VariableCounts* counts;
       TableCounter* counters;
       const core::VariableInfo* const* infos;
-      size_t k, q;
-    } beside{counts.data(), counters.data(), infos.data(), k, 0};
-    const data::BatchRelay<double>::Visit countBeside = [&beside,
-                                                         countValue](std::span<const double> values) {
-      Beside b = beside;
-      for (const double x : values) {
-        countValue(b.counts[b.q], b.counters[b.q], *b.infos[b.q], x);
-        if (++b.q == b.k) b.q = 0;
-      }
-      beside.q = b.q;
+      size_t k;
     };
+    const data::BatchRelay<double>::Visit countBeside =
+        [p = Place{counts.data(), counters.data(), infos.data(), k}, countValue,
+         tally](std::span<const double> values) {
+          if (p.k == 2) {
+            // Two variables, the commonest choice: their tallies in locals
+            // through the batch, so each mean's chain of divisions waits on
+            // no store and load of it.
+            ValueTally t0 = tallyOf(p.counts[0]), t1 = tallyOf(p.counts[1]);
+            const double missing0 = p.infos[0]->missingValue;
+            const double missing1 = p.infos[1]->missingValue;
+            for (size_t at = 0; at < values.size(); at += 2) {
+              tally(t0, p.counters[0], missing0, values[at]);
+              tally(t1, p.counters[1], missing1, values[at + 1]);
+            }
+            keepTally(p.counts[0], t0);
+            keepTally(p.counts[1], t1);
+            return;
+          }
+          for (size_t at = 0; at < values.size(); at += p.k)
+            for (size_t q = 0; q < p.k; ++q)
+              countValue(p.counts[q], p.counters[q], *p.infos[q], values[at + q]);
+        };
     data::BatchRelay<double> relay(countBeside);
     const std::vector<int> slots(chosen);
     // Handed over a slot's worth at a time: an add for every case would write
     // the relay's count at every case, beside what the other thread reads
     // (measured three times slower).
-    std::vector<double> handed(data::relaySlotItems);
+    std::vector<double> handed(data::relaySlotItems / k * k);
     size_t n = 0;
     data::forEachSelectedCase(st, [&](const char* row, int) {
-      if (n + k > handed.size()) {
-        relay.add(std::span<const double>(handed.data(), n));
+      for (size_t v = 0; v < k; ++v) handed[n++] = data::valueInRow(row, size_t(slots[v]));
+      if (n == handed.size()) {
+        relay.addWhole(std::span<const double>(handed.data(), n));
         n = 0;
       }
-      for (size_t v = 0; v < k; ++v) handed[n++] = data::valueInRow(row, size_t(slots[v]));
       return true;
     });
-    relay.add(std::span<const double>(handed.data(), n));
+    relay.addWhole(std::span<const double>(handed.data(), n));
     relay.finish();
   }
   for (size_t q = 0; q < chosen.size(); ++q) counts[q].table = std::move(counters[q].table);

@@ -252,11 +252,13 @@ TEST_F(FrequenciesRun, CountingPassHoldsTwoHundredFiftyValues) {
 // every count, every moment to the bit and every table (order of first
 // appearance, counts, overflow) as on one thread, at the limit and one case
 // short of it. Three variables, so that the values handed over cycle through
-// them: codes with both kinds of missing values, decimals far from zero, and
-// 300 values (the table overflows).
+// them: codes with both kinds of missing values, decimals far from zero (one
+// of them its own missing value), and 300 values (the table overflows); and
+// the first two alone, which the second thread counts in a way of its own.
 TEST_F(FrequenciesRun, SecondThreadCountsAsOne) {
   const double missing = core::systemMissing;
-  for (int cases : {data::relayFromCases - 1, data::relayFromCases}) {
+  for (int cases : {data::relayFromCases - 1, data::relayFromCases})
+    for (const std::vector<int>& chosen : {std::vector<int>{1, 2, 3}, std::vector<int>{1, 2}}) {
     std::vector<std::vector<double>> rows;
     for (int i = 0; i < cases; ++i)
       rows.push_back({i % 11 == 0 ? missing : i % 17 == 0 ? 9 : double(i * 7 % 5),
@@ -265,19 +267,20 @@ TEST_F(FrequenciesRun, SecondThreadCountsAsOne) {
       source = {};
       fixture = std::make_unique<testing_support::AnalysisFixture>(std::vector<std::string>{});
       fx = fixture.get();
-      dataSet({{"A", core::TypeNumber, 0, 'x', "", 9}, {"B", core::TypeNumber, 1, 'x'},
+      dataSet({{"A", core::TypeNumber, 0, 'x', "", 9}, {"B", core::TypeNumber, 1, 'x', "", 1e6 + 0.5},
                {"C", core::TypeNumber, 0, 'x'}},
               rows);
       setenv("ORDINEX_THREADS", threads, 1);
-      auto counts = procedures::countChosen(*fx->st, {1, 2, 3});
+      auto counts = procedures::countChosen(*fx->st, chosen);
       unsetenv("ORDINEX_THREADS");
       return counts;
     };
     const auto one = countedWith("1"), two = countedWith("2");
-    ASSERT_EQ(two.size(), 3u);
-    for (size_t q = 0; q < 3; ++q) {
+    ASSERT_EQ(two.size(), chosen.size());
+    for (size_t q = 0; q < chosen.size(); ++q) {
       const auto &a = one[q], &b = two[q];
-      const std::string what = std::to_string(cases) + " cases, variable " + std::to_string(q + 1);
+      const std::string what = std::to_string(cases) + " cases, variable " + std::to_string(q + 1) +
+                               " of " + std::to_string(chosen.size());
       EXPECT_EQ(b.valid, a.valid) << what;
       EXPECT_EQ(b.sysMissing, a.sysMissing) << what;
       EXPECT_EQ(b.userMissing, a.userMissing) << what;
@@ -291,7 +294,10 @@ TEST_F(FrequenciesRun, SecondThreadCountsAsOne) {
     }
     EXPECT_GT(one[0].userMissing, 0);
     EXPECT_GT(one[0].sysMissing, 0);
-    EXPECT_TRUE(one[2].table.tooMany);
+    EXPECT_GT(one[1].userMissing, 0);
+    if (chosen.size() == 3) {
+      EXPECT_TRUE(one[2].table.tooMany);
+    }
   }
 }
 
