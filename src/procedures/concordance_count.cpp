@@ -49,9 +49,10 @@ int64_t sortHereCountingInversions(std::span<double> v, std::span<double> buffer
   return inversions;
 }
 
-bool byXThenY(const core::ValueEntry& a, const core::ValueEntry& b) {
+// A function object, not a function: the sort then compares inline.
+constexpr auto byXThenY = [](const core::ValueEntry& a, const core::ValueEntry& b) {
   return a.first < b.first || (a.first == b.first && a.second < b.second);
-}
+};
 
 // The first half of a sort of n values, on a thread of its own from
 // parallelSortFrom values on (when more than one thread is allowed); no thread
