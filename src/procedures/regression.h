@@ -38,14 +38,8 @@ struct RegressionResults {
   double slopeLow = core::blankValue, slopeHigh = core::blankValue;
 };
 
-// A pair's deviation from the line, about the means, so that data far from
-// zero lose no digits of it.
-inline double residualAboutMeans(const RegressionFit& fit, double x, double y) {
-  return (y - fit.meanY) - fit.slope * (x - fit.meanX);
-}
-
 // The results for a fit whose r is not blankValue, of n pairs whose squared
-// residuals (residualAboutMeans) sum to ssResidual.
+// residuals about the line sum to ssResidual (LineSums).
 RegressionResults computeRegression(const RegressionFit& fit, int32_t n, double ssResidual,
                                     const RegressionOptions& options);
 // The same of the store's pairs.
