@@ -57,33 +57,4 @@ inline bool isMissingValue(const core::ProgramState& st, int v, double value) {
   return isMissingFor(value, st.data.dict.variables[v].missingValue);
 }
 
-// True when no variable of the X list or the Y list is missing in `row`:
-// the case enters every pair under listwise deletion.
-inline bool isCaseCompleteInLists(const core::ProgramState& st, int row) {
-  const auto& d = st.data;
-  const auto& b = d.block;
-  for (int i = 1; i <= d.xList.count; ++i) {
-    const int v = d.xList.vars[size_t(i)];
-    if (isMissingValue(st, v, b.slot(row, v))) return false;
-  }
-  for (int i = 1; i <= d.yList.count; ++i) {
-    const int v = d.yList.vars[size_t(i)];
-    if (isMissingValue(st, v, b.slot(row, v))) return false;
-  }
-  return true;
-}
-
-// True when the case in `row` may enter the analysis of the pair (X-list
-// position x, Y-list position y): neither value is missing and, under
-// listwise deletion, no variable of either list is missing in this row.
-// Inline: it runs for every case of every pair.
-inline bool isCaseComplete(const core::ProgramState& st, int row, int x, int y) {
-  const auto& d = st.data;
-  const auto& b = d.block;
-  const int vx = d.xList.vars[size_t(x)], vy = d.yList.vars[size_t(y)];
-  if (isMissingValue(st, vx, b.slot(row, vx)) || isMissingValue(st, vy, b.slot(row, vy)))
-    return false;
-  return st.options.missingPairwise || isCaseCompleteInLists(st, row);
-}
-
 }  // namespace data

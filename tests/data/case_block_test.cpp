@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "data/memory.h"
+#include "data/pair_stream.h"
 #include "data/value_labels.h"
 #include "data/value_store.h"
 #include "data_fixture.h"
@@ -64,17 +65,22 @@ TEST(CaseBlock, ListwiseAgainstPairwise) {
   ASSERT_TRUE(f.open("lw.dat"));
   f.st->data.dict.variables[2].missingValue = -9;
   setLists(*f.st, {1, 2}, {3});
-  data::rewindCases(*f.st);
-  data::readCaseBlock(*f.st);
-  ASSERT_EQ(f.st->data.block.rowsFilled, 4);
-  const bool listwise[] = {true, false, false, false};
-  const bool pairwise[] = {true, true, true, false};
-  for (int r = 1; r <= 4; ++r) {
-    f.st->options.missingPairwise = 0;
-    EXPECT_EQ(data::isCaseComplete(*f.st, r, 1, 1), listwise[r - 1]) << r;
-    f.st->options.missingPairwise = 1;
-    EXPECT_EQ(data::isCaseComplete(*f.st, r, 1, 1), pairwise[r - 1]) << r;
-  }
+  // The cases that enter the pair (A, C).
+  const auto entering = [&f] {
+    std::vector<int32_t> cases;
+    data::forEachValidPair(
+        *f.st, 1, 1,
+        [&](int32_t number, double, double) {
+          cases.push_back(number);
+          return true;
+        },
+        [] {});
+    return cases;
+  };
+  f.st->options.missingPairwise = 0;
+  EXPECT_EQ(entering(), (std::vector<int32_t>{1}));
+  f.st->options.missingPairwise = 1;
+  EXPECT_EQ(entering(), (std::vector<int32_t>{1, 2, 3}));
   data::collectPairs(*f.st, 1, 1);
   const auto& s = f.st->data.store;
   ASSERT_EQ(s.pairCount(), 3);
