@@ -123,29 +123,39 @@ TEST(CaseBlock, VarListsFromMarks) {
 
 // Chunk 0 holds entries 1 to 199; entry 200 needs the next chunk, taken only
 // while the 2 048-byte reserve stays free.
+// Values and pairs alike (a pair's collection adds within the room already
+// charged without asking for more).
 TEST(ValueStore, TwoHundredthEntryNeedsTheNextChunk) {
-  DataFixture f;
-  f.write("n.dat", numbersFile(450));
-  ASSERT_TRUE(f.open("n.dat"));
-  auto& st = *f.st;
-  st.memory.used = 0;
-  st.memory.budget = data::memoryReserve + 2 * data::storeChunkBytes - 1;
-  data::collectValues(st, 1);
-  EXPECT_EQ(st.data.store.pairCount(), 199);
-  EXPECT_EQ(st.data.store.at(199).first, 199);
-  EXPECT_TRUE(st.abortFlag);
-  EXPECT_TRUE(st.outOfMemoryFlag);
+  for (const bool pairs : {false, true}) {
+    SCOPED_TRACE(pairs ? "pairs" : "values");
+    DataFixture f;
+    f.write("n.dat", numbersFile(450));
+    ASSERT_TRUE(f.open("n.dat"));
+    auto& st = *f.st;
+    setLists(st, {1}, {1});
+    const auto collect = [&] {
+      if (pairs) data::collectPairs(st, 1, 1);
+      else data::collectValues(st, 1);
+    };
+    st.memory.used = 0;
+    st.memory.budget = data::memoryReserve + 2 * data::storeChunkBytes - 1;
+    collect();
+    EXPECT_EQ(st.data.store.pairCount(), 199);
+    EXPECT_EQ(st.data.store.at(199).first, 199);
+    EXPECT_TRUE(st.abortFlag);
+    EXPECT_TRUE(st.outOfMemoryFlag);
 
-  st.abortFlag = st.outOfMemoryFlag = false;
-  st.memory.budget = 1 << 20;
-  data::collectValues(st, 1);
-  EXPECT_EQ(st.data.store.pairCount(), 450);
-  EXPECT_EQ(st.data.store.at(200).first, 200);
-  EXPECT_EQ(st.memory.used, 3 * data::storeChunkBytes);  // entries 200 and 400 took chunks
-  EXPECT_FALSE(st.abortFlag);
-  data::releaseToMark(st, st.memory.mark);
-  EXPECT_EQ(st.memory.used, 0u);
-  EXPECT_EQ(st.data.store.pairCount(), 0);
+    st.abortFlag = st.outOfMemoryFlag = false;
+    st.memory.budget = 1 << 20;
+    collect();
+    EXPECT_EQ(st.data.store.pairCount(), 450);
+    EXPECT_EQ(st.data.store.at(200).first, 200);
+    EXPECT_EQ(st.memory.used, 3 * data::storeChunkBytes);  // entries 200 and 400 took chunks
+    EXPECT_FALSE(st.abortFlag);
+    data::releaseToMark(st, st.memory.mark);
+    EXPECT_EQ(st.memory.used, 0u);
+    EXPECT_EQ(st.data.store.pairCount(), 0);
+  }
 }
 
 // A procedure that collects twice, taking memory in between, gets all of it
