@@ -137,6 +137,29 @@ class BatchRelay {
 // A pair procedure's batches.
 using PairRelay = BatchRelay<PairValue>;
 
+// Walks the selected cases, handing `width` values of each to the relay,
+// whole cases to a batch: fill(row, values) writes a case's values and says
+// whether the case is handed at all.
+template <class Fill>
+void relayWholeCases(core::ProgramState& st, BatchRelay<double>& relay, size_t width,
+                     Fill&& fill) {
+  // A slot's worth at a time: an add for every case would write the relay's
+  // count at every case, beside what the other thread reads (measured three
+  // times slower for Frequencies).
+  std::vector<double> handed(relaySlotItems / width * width);
+  size_t n = 0;
+  forEachSelectedCase(st, [&](const char* row, int) {
+    if (!fill(row, &handed[n])) return true;
+    n += width;
+    if (n == handed.size()) {
+      relay.addWhole(std::span<const double>(handed.data(), n));
+      n = 0;
+    }
+    return true;
+  });
+  relay.addWhole(std::span<const double>(handed.data(), n));
+}
+
 // streamPairBatches with the batches added by a PairRelay when the data set
 // has relayFromCases cases or more and more than one thread is allowed
 // (conversionThreads); else on this thread, as streamPairBatches does.

@@ -85,15 +85,6 @@ bool append(core::ProgramState& st, double first, double second, bool toRuns) {
   return true;
 }
 
-// The entries the store holds before `append` must take a chunk or write a
-// run: up to this many, an entry is simply added.
-size_t roomBeforeAppend(const core::ProgramState& st, bool toRuns) {
-  const auto& s = st.data.store;
-  const size_t held = s.chargedBytes / storeChunkBytes * storeChunkEntries;
-  const size_t room = held > 0 ? held - 1 : 0;
-  return toRuns && s.runLimit > 0 ? std::min(room, size_t(s.runLimit)) : room;
-}
-
 // A collection that went to disk writes its last run and gives its memory
 // back, so the merge and the procedure have the budget.
 void finishRuns(core::ProgramState& st) {
@@ -144,21 +135,10 @@ void collectPairs(core::ProgramState& st, int x, int y) {
   auto& s = d.store;
   const auto& vars = d.dict.variables;
   if (!startCollection(st, pairReadable(st, x, y))) return;
-  const bool toRuns = s.runColumn != 0;
-  // Within the room already charged an entry is added without append's
-  // bookkeeping, which runs once a chunk or a run is due.
-  size_t room = roomBeforeAppend(st, toRuns);
   forEachValidPair(
       st, x, y,
       [&](int32_t, double a, double b) {
-        if (!s.keep.keeps(a)) return true;
-        if (s.entries.size() < room) {
-          s.entries.push_back({a, b});
-          return true;
-        }
-        if (!append(st, a, b, toRuns)) return false;
-        room = roomBeforeAppend(st, toRuns);
-        return true;
+        return !s.keep.keeps(a) || append(st, a, b, s.runColumn != 0);
       },
       [&] { ++s.sysMissingCount; });
   finishRuns(st);

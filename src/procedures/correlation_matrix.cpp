@@ -113,17 +113,6 @@ struct CountingCell {
   int32_t xAt, yAt;
 };
 
-// Each variable of the lists once: under listwise deletion a case missing any
-// of them is left out.
-std::vector<int> listedVariables(const core::DataState& d) {
-  std::vector<int> vars;
-  for (const core::VarList* list : {&d.xList, &d.yList})
-    for (int i = 1; i <= list->count; ++i)
-      if (std::find(vars.begin(), vars.end(), list->vars[size_t(i)]) == vars.end())
-        vars.push_back(list->vars[size_t(i)]);
-  return vars;
-}
-
 // The sums of the cells of two numeric variables: kept per variable while
 // every cell has taken the same cases (always under listwise deletion), per
 // cell from the first case that some cells take and others do not.
@@ -166,7 +155,6 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
   const auto& d = st.data;
   const BlockVariables& v = b.variables;
   const bool pairwise = st.options.missingPairwise != 0;
-  const std::vector<int> listed = listedVariables(d);
   const std::vector<CellPlan> plan = planCells(b);
   const BlockReading reading = blockReading(v);
   NumericCells numeric;
@@ -191,8 +179,9 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
   };
   std::vector<char> present(width, 1);
   // The slots and missing values, taken once rather than for every case.
-  std::vector<data::ListSlot> listedSlots, readSlots;
-  for (int var : listed) listedSlots.push_back({size_t(var), d.dict.variables[size_t(var)].missingValue});
+  // Under listwise deletion a case missing any variable of the lists is left out.
+  const std::vector<data::ListSlot> listedSlots = data::listSlotsOf(st);
+  std::vector<data::ListSlot> readSlots;
   for (int var : reading.vars) readSlots.push_back({size_t(var), d.dict.variables[size_t(var)].missingValue});
   if (!pairwise && data::relayWorthwhile(st)) {
     // Under listwise deletion only complete cases are added: they are summed
@@ -205,19 +194,12 @@ void accumulateBlock(core::ProgramState& st, CorrelationBlock& b) {
           addCompleteCases(*cells, values.data(), width, values.size() / width, all);
         };
     data::BatchRelay<double> relay(addBeside);
-    std::vector<double> handed(data::relaySlotItems / width * width);
-    size_t n = 0;
-    data::forEachSelectedCase(st, [&](const char* row, int) {
-      if (!data::isRowComplete(row, listedSlots)) return true;
+    data::relayWholeCases(st, relay, width, [&](const char* row, double* values) {
+      if (!data::isRowComplete(row, listedSlots)) return false;
       for (const CountingCell& c : counting) ++b.cells[c.cell].count;
-      for (const data::ListSlot& s : readSlots) handed[n++] = data::valueInRow(row, s.slot);
-      if (n == handed.size()) {
-        relay.addWhole(std::span<const double>(handed.data(), n));
-        n = 0;
-      }
+      for (size_t s = 0; s < width; ++s) values[s] = data::valueInRow(row, readSlots[s].slot);
       return true;
     });
-    relay.addWhole(std::span<const double>(handed.data(), n));
     relay.finish();
     numeric = std::move(*summed);
   } else {

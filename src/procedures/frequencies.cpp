@@ -280,21 +280,10 @@ std::vector<VariableCounts> countChosen(core::ProgramState& st, const std::vecto
               countValue(p.counts[q], p.counters[q], *p.infos[q], values[at + q]);
         };
     data::BatchRelay<double> relay(countBeside);
-    const std::vector<int> slots(chosen);
-    // Handed over a slot's worth at a time: an add for every case would write
-    // the relay's count at every case, beside what the other thread reads
-    // (measured three times slower).
-    std::vector<double> handed(data::relaySlotItems / k * k);
-    size_t n = 0;
-    data::forEachSelectedCase(st, [&](const char* row, int) {
-      for (size_t v = 0; v < k; ++v) handed[n++] = data::valueInRow(row, size_t(slots[v]));
-      if (n == handed.size()) {
-        relay.addWhole(std::span<const double>(handed.data(), n));
-        n = 0;
-      }
+    data::relayWholeCases(st, relay, k, [&chosen, k](const char* row, double* values) {
+      for (size_t v = 0; v < k; ++v) values[v] = data::valueInRow(row, size_t(chosen[v]));
       return true;
     });
-    relay.addWhole(std::span<const double>(handed.data(), n));
     relay.finish();
   }
   for (size_t q = 0; q < chosen.size(); ++q) counts[q].table = std::move(counters[q].table);
