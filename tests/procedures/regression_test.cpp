@@ -124,6 +124,60 @@ TEST_F(RegressionReport, TwoPairsLeaveWhatNeedsResidualsBlank) {
                    std::string(11, ' ')), std::string::npos) << r;
 }
 
+// The printed analysis of variance and line, against R 4.2.2 on the same
+// doubles moved back by 1e6 (an exact subtraction; lm on the unmoved data
+// loses digits there: its residual sum of the three pairs is 1.4999999998):
+// - the smallest sample with a residual, three pairs far from zero,
+//   x = 1e6 + 1:3, y = 1e6 + c(1, 3, 2): deviance 1.5, regression SS .5,
+//   F .3333, p .6667; b .5, SE .86603; a 500001, its SE
+//   sqrt(1.5) * sqrt(1/3 + 1000002^2 / 2) = 866027.13584 (the width's rule
+//   cuts it to 866027.135), the intervals a -/+ qt(.975, 1) * SE =
+//   -10503917.0950 and 11503919.0950 (cut to 11503919.0), b's -10.5039 and
+//   11.5039;
+// - the largest, the million pairs of ResidualSumAgreesWithR: anova SS
+//   208333107.70587 (cut to 208333107.705) and 849.99835, mean square
+//   .00085000005, F 245097759475; a 500000.020755, SE 1.0100015, interval
+//   499998.041186 to 500002.000324; b .49999998, SE 1.01e-6, interval
+//   .49999800 to .50000196; r .99999796.
+// A constant X or Y, far from zero or not, has no line at all.
+TEST_F(RegressionReport, PrintedDigitsAgreeWithR) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> xy;
+    std::vector<std::string> lines;
+  };
+  std::vector<std::pair<double, double>> largest;
+  for (int i = 1; i <= 1000000; ++i)
+    largest.push_back({1e6 + (i % 1000) / 10.0,
+                       1e6 + 0.5 * (i % 1000) / 10.0 + ((i * 37) % 101 - 50) / 1000.0});
+  const std::vector<Case> cases = {
+      {"three pairs far from zero",
+       {{1e6 + 1, 1e6 + 1}, {1e6 + 2, 1e6 + 3}, {1e6 + 3, 1e6 + 2}},
+       {"       R =   .5000       R Square =   .2500       2-tailed sig. of R =   .6667",
+        "       Regression         1         .5000         .5000        .3333  .6667",
+        "       Residual           1        1.5000        1.5000",
+        "  Regression equation   Y = 500001.0000 + (X * .5000)",
+        "       Intercept 500001.0000 866027.135 -10503917.0950 To  11503919.0",
+        "       Slope           .5000      .8660       -10.5039 To     11.5039"}},
+      {"a million pairs far from zero",
+       largest,
+       {"       R =  1.0000       R Square =  1.0000       2-tailed sig. of R =   .0000",
+        "       Regression         1 208333107.705 208333107.705 245097759475  .0000",
+        "       Residual      999998      849.9983         .0009",
+        "  Regression equation   Y = 500000.0208 + (X * .5000)",
+        "       Intercept 500000.0208     1.0100    499998.0412 To  500002.000",
+        "       Slope           .5000      .0000          .5000 To       .5000"}},
+      {"X constant", {{1e6 + 4, 1}, {1e6 + 4, 2}, {1e6 + 4, 3}}, {"*** Unable to calculate this statistic ***"}},
+      {"Y constant", {{1, 1e6 + 5}, {2, 1e6 + 5}, {3, 1e6 + 5}}, {"*** Unable to calculate this statistic ***"}},
+  };
+  for (const Case& c : cases) {
+    const size_t before = fx.report().size();
+    const std::string r = run(c.xy, false).substr(before);
+    for (const std::string& line : c.lines)
+      EXPECT_NE(r.find("\n" + line + "\r"), std::string::npos) << c.name << ": " << line << "\n" << r;
+  }
+}
+
 TEST_F(RegressionReport, PerfectFitOfManyPairsPrintsNoInfiniteRatio) {
   const std::string r = run({{1, 3}, {2, 5}, {3, 7}, {4, 9}}, true);
   EXPECT_FALSE(hasUnprintable(r)) << r;
